@@ -61,9 +61,9 @@ void WriteAlbum(const std::string& path,
     file.write(reinterpret_cast<const char*>(bytes.data()), qint64(bytes.size()));
 }
 
-void Step() {
+void Step(QWidget* viewer) {
     QKeyEvent space(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier);
-    QApplication::sendEvent(pagora::PicViewForm, &space);
+    QApplication::sendEvent(viewer, &space);
 }
 
 void ViewerStep(const std::string& folder) {
@@ -79,19 +79,17 @@ void ViewerStep(const std::string& folder) {
     WriteAlbum(path, members);
 
     TPicView viewer(nullptr, 0, QStringLiteral("bench"), QString::fromStdString(path));
-    PicViewForm = &viewer;
     viewer.SetPictureCount(3);
-    viewer.Tag = 1;
+    viewer.Tag = ViewerOrigin::Book;
     viewer.ShowPicture(1);
     std::vector<double> steps;
     for (int run = 0; run < 15; ++run) {
         WaitUntil([&] { return viewer.Settled(); });
         const auto start = Clock::now();
-        Step();
+        Step(&viewer);
         steps.push_back(Ms(Clock::now() - start));
     }
     WaitUntil([&] { return viewer.Settled(); });
-    PicViewForm = nullptr;
     std::sort(steps.begin(), steps.end());
     std::printf("  one cold decode into the screen   %8.2f ms\n", cold);
     std::printf(

@@ -4,6 +4,7 @@
 
 #include "archive/ArchiveTrailer.h"
 #include "archive/HelperLibrary.h"
+#include "archive/MemberNames.h"
 
 namespace pagora {
 
@@ -12,7 +13,7 @@ MakerCheck CheckMaker(const std::string& viewerFolder) {
     struct stat info {};
     if (::stat(maker.c_str(), &info) != 0)
         return MakerCheck::MakerMissing;
-    LoadHelperLibrary("BaseFunction.dll");
+    LoadHelperLibrary(kHelperLibraryMember);
     const bool right = FileVersionText(maker) == kMakerVersion;
     FreeHelperLibrary();
     return right ? MakerCheck::Passed : MakerCheck::WrongVersion;

@@ -6,7 +6,9 @@
 #include "app/AlbumSource.h"
 #include "app/TfrmPassword.h"
 #include "archive/AlbumError.h"
+#include "archive/MemberNames.h"
 #include "book/TVudadezErozNew.h"
+#include "book/ViewSwitch.h"
 #include "platform/Application.h"
 #include "platform/Automation.h"
 #include "platform/Globals.h"
@@ -59,11 +61,7 @@ void TfrmMain::FormShow() {
         return;
     }
     BookForm->setWindowTitle(QApplication::applicationDisplayName());
-    BookForm->ShowFullScreen();
-    ActiveCanvas = &BookForm->GetCanvas();
-    ViewMode = 1;
-    if (ToolbarForm != nullptr)
-        ToolbarForm->SetToolbarShape(false, true);
+    ShowBookView(*BookForm);
 }
 
 bool TfrmMain::OpenAlbum() {
@@ -100,7 +98,7 @@ bool TfrmMain::OpenAlbum() {
     automation::Record("title " + QApplication::applicationDisplayName().toStdString());
 
     Archive = AlbumArchive::OpenAt(AlbumFile.toStdString(), ArchiveBase);
-    const auto profile = Archive->Extract("profile.dat");
+    const auto profile = Archive->Extract(kProfileMember);
     if (!profile)
         return Fail(DamagedAlbumMessage(), kStatusFailed);
     ProfileMember member;

@@ -2,6 +2,7 @@
 #include <QTimer>
 
 #include "app/TfrmMain.h"
+#include "book/ViewSwitch.h"
 #include "platform/Automation.h"
 #include "platform/FileDialog.h"
 #include "platform/Fonts.h"

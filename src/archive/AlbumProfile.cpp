@@ -2,6 +2,7 @@
 
 #include "archive/AlbumError.h"
 #include "archive/LittleEndian.h"
+#include "archive/MemberNames.h"
 
 namespace pagora {
 namespace {
@@ -23,7 +24,8 @@ std::vector<std::string> ProfileMember::PlayOrder() const {
 
 ProfileMember ReadProfile(const std::vector<uint8_t>& bytes) {
     if (bytes.size() < AlbumProfile::kSize)
-        throw AlbumError("profile.dat: damaged (" + std::to_string(bytes.size()) + " of " +
+        throw AlbumError(std::string(kProfileMember) + ": damaged (" +
+                         std::to_string(bytes.size()) + " of " +
                          std::to_string(AlbumProfile::kSize) + " bytes)");
     const uint8_t* p = bytes.data();
     ProfileMember member;

@@ -26,5 +26,13 @@ inline std::string PictureInfoName(int64_t number) {
 inline const char kProfileMember[] = "profile.dat";
 inline const char kSetupMember[] = "AlbumProInfo.dat";
 inline const char kTurnSoundMember[] = "SndEffect.wav";
+inline const char kCoverMember[] = "Cover.jpg";
+inline const char kCoverBackMember[] = "CoverBack.jpg";
+inline const char kLeftPaperMember[] = "LeftPage.jpg";
+inline const char kRightPaperMember[] = "RightPage.jpg";
+inline const char kBackgroundMember[] = "back.jpg";
+inline const char kSplashMember[] = "Albumflash.jpg";
+inline const char kFilmStripMember[] = "FilmBarPhoto.jpg";
+inline const char kHelperLibraryMember[] = "BaseFunction.dll";
 
 }  // namespace pagora

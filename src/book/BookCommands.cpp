@@ -7,6 +7,7 @@
 
 #include "book/PictureExport.h"
 #include "book/TVudadezEroz.h"
+#include "book/ViewSwitch.h"
 #include "platform/FileDialog.h"
 #include "platform/GbkText.h"
 #include "platform/Globals.h"
@@ -69,14 +70,9 @@ void TVudadezEroz::FormMouseDown(Qt::MouseButton button, int x, int y) {
 void TVudadezEroz::OpenPicture(int n) {
     if (Busy || Turning || PicViewForm == nullptr)
         return;
-    PicViewForm->Tag = 1;
     TimerWasOn = BookTimer.Enabled() ? 1 : 0;
     BookTimer.SetEnabled(false);
-    PicViewForm->ShowPicture(n);
-    ActiveCanvas = &PicViewForm->GetCanvas();
-    ViewMode = 2;
-    if (ToolbarForm != nullptr)
-        ToolbarForm->SetToolbarShape(true, true);
+    ShowViewerView(n, ViewerOrigin::Book);
 }
 
 void TVudadezEroz::NAllScreenClick() {
@@ -92,20 +88,14 @@ void TVudadezEroz::NSmallPicClick() {
         return;
     // The show turns the hidden book on, and is as it was on the way back.
     TimerWasOn = BookTimer.Enabled() ? 1 : 0;
-    RowseForm->ShowBrowser();
-    ActiveCanvas = &RowseForm->GetCanvas();
-    ViewMode = 3;
-    if (ToolbarForm != nullptr)
-        ToolbarForm->SetToolbarShape(false, true);
+    ShowBrowserView();
 }
 
 ViewLinks TVudadezEroz::MakeViewLinks() {
     ViewLinks links;
     links.ShowBook = [this] { ReturnToBook(); };
-    links.SetToolbarShape = [](bool leftTab, bool rightTab) {
-        if (ToolbarForm != nullptr)
-            ToolbarForm->SetToolbarShape(leftTab, rightTab);
-    };
+    links.ShowViewer = [](int n) { ShowViewerView(n, ViewerOrigin::Browser); };
+    links.ShowBrowser = [] { ShowBrowserView(); };
     links.MagnifierDown = [] { return ToolbarForm != nullptr && ToolbarForm->MagnifierDown(); };
     links.PlayingChanged = [](bool playing) {
         if (ToolbarForm != nullptr)
@@ -120,17 +110,7 @@ void TVudadezEroz::ReturnToBook() {
     BookTimer.SetEnabled(TimerWasOn != 0);
     // The menu's tick follows, so the next tick or Ctrl+P finds the two agreeing.
     NPlay->setChecked(TimerWasOn != 0);
-    ShowFullScreen();
-    // The views are the book's own windows, which a window manager keeps
-    // above it: they step aside rather than behind.
-    if (PicViewForm != nullptr)
-        PicViewForm->hide();
-    if (RowseForm != nullptr)
-        RowseForm->hide();
-    ActiveCanvas = &GetCanvas();
-    ViewMode = 1;
-    if (ToolbarForm != nullptr)
-        ToolbarForm->SetToolbarShape(false, true);
+    ShowBookView(*this);
 }
 
 void TVudadezEroz::NPlayClick() {
@@ -236,11 +216,11 @@ bool TVudadezEroz::eventFilter(QObject* watched, QEvent* event) {
         return false;
     QWidget* window = static_cast<QWidget*>(watched)->window();
     auto* key = static_cast<QKeyEvent*>(event);
-    if (ViewMode == 1 && window != this) {
+    if (ViewMode == View::Book && window != this) {
         activateWindow();
         setFocus();
         Guarded([&] { FormKeyDown(key->key(), key->modifiers()); });
-    } else if (ViewMode == 2 && PicViewForm != nullptr && window != PicViewForm) {
+    } else if (ViewMode == View::PictureViewer && PicViewForm != nullptr && window != PicViewForm) {
         PicViewForm->activateWindow();
         PicViewForm->setFocus();
         QKeyEvent copy(QEvent::KeyPress, key->key(), key->modifiers(), key->text());

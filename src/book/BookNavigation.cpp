@@ -105,15 +105,15 @@ void TVudadezEroz::JumpToPage() {
     // One turn from the spread shown straight to the target.
     const int J = JumpPage;
     if (CurrentPage < J) {
-        QueuePages(J, 1);
+        QueuePages(J, PageDirection::Forward);
         CurrentPage = J - 2;
         lblDownClick();
-        QueuePages(CurrentPage - 2, 0);
+        QueuePages(CurrentPage - 2, PageDirection::Backward);
     } else {
-        QueuePages(J, 0);
+        QueuePages(J, PageDirection::Backward);
         CurrentPage = J + 2;
         lblUPClick();
-        QueuePages(CurrentPage + 2, 1);
+        QueuePages(CurrentPage + 2, PageDirection::Forward);
     }
 }
 

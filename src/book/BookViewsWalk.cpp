@@ -7,6 +7,7 @@
 #include <string>
 
 #include "book/TVudadezEroz.h"
+#include "book/ViewSwitch.h"
 #include "platform/Automation.h"
 #include "platform/Globals.h"
 #include "platform/Messages.h"
@@ -43,7 +44,8 @@ void TVudadezEroz::WalkViews() {
 
     PressKey(this, Qt::Key_F12);
     settle();
-    std::string line = "views open " + shown() + " mode " + std::to_string(ViewMode);
+    std::string line =
+        "views open " + shown() + " mode " + std::to_string(static_cast<int>(ViewMode));
     automation::Record(line);
     line = "views steps";
     for (int i = 0; i <= PictureCount() && !ending(); ++i) {
@@ -60,7 +62,7 @@ void TVudadezEroz::WalkViews() {
 
     PressKey(viewer, Qt::Key_F11);
     settle();
-    line = "views browser mode " + std::to_string(ViewMode) + " " +
+    line = "views browser mode " + std::to_string(static_cast<int>(ViewMode)) + " " +
            browser->lblTotalPage->text().toStdString();
     browser->lblDownClick();
     settle();
@@ -74,9 +76,10 @@ void TVudadezEroz::WalkViews() {
     browser->CellMouseMove(cell);
     browser->CellClick(cell);
     settle();
-    automation::Record("views cell " + shown() + " mode " + std::to_string(ViewMode));
+    automation::Record("views cell " + shown() + " mode " +
+                       std::to_string(static_cast<int>(ViewMode)));
     PressKey(viewer, Qt::Key_F10);
-    automation::Record("views back mode " + std::to_string(ViewMode));
+    automation::Record("views back mode " + std::to_string(static_cast<int>(ViewMode)));
 
     // Esc reaches the viewer while it waits for its loader and the browser's
     // loader makes the second page.

@@ -1,27 +1,29 @@
 #pragma once
 
 #include <QImage>
-#include <condition_variable>
 #include <cstdint>
 #include <functional>
-#include <mutex>
 
 #include "archive/Stream.h"
 #include "book/PageSlot.h"
-#include "platform/Thread.h"
+#include "platform/LatestRequest.h"
 
 namespace pagora {
 
 class AlbumArchive;
 
-// A worker that loads pages on request and otherwise waits.
-class TLoadCustomThread : public Thread {
+// The spread's pages to load: the one numbered and the one before it.
+struct PageRequest {
+    int32_t Page = 0;
+    PageDirection Direction = PageDirection::Forward;
+};
+
+// A worker that loads pages on request and otherwise waits. Idle (nothing
+// requested, nothing being loaded, the thread waiting) is when the window may
+// read the slots or hand over the next request.
+class TLoadCustomThread : public LatestRequestWorker<PageRequest> {
   public:
-    // Direction 0 loads the backward pair of the spread, 1 the forward pair.
-    virtual void Request(int32_t page, uint8_t direction) = 0;
-    // Nothing requested, nothing being loaded, the thread waiting: only then
-    // may the window read the slots or hand over the next request.
-    virtual bool Idle() const = 0;
+    void Request(int32_t page, PageDirection direction) { Post({page, direction}); }
 };
 
 // The book's page loader: fills the window's four page slots with the two
@@ -37,11 +39,6 @@ class TLoadThread final : public TLoadCustomThread {
     TLoadThread(const AlbumArchive& archive, PageSlot (&pageSlots)[4], int picWidth, int picHeight);
     ~TLoadThread() override;
 
-    void Request(int32_t page, uint8_t direction) override;
-    bool Idle() const override;
-    // The direction of the job in progress, 2 when there is none.
-    uint8_t Job() const;
-
     // Called on the window thread after each delivery, with the slot and the
     // page it now holds.
     std::function<void(int slot, int64_t page)> Delivered;
@@ -50,11 +47,10 @@ class TLoadThread final : public TLoadCustomThread {
     uint8_t Half = 0;
     QImage WorkBmp;
     MemoryStream WorkInfo;
-    uint8_t JobDir = 2;  // 0 backward, 1 forward, 2 none
-    int32_t JobPage = 0;
+    PageRequest Job;
 
   protected:
-    void Execute() override;
+    void Serve(const PageRequest& request) override;
 
   private:
     void LoadHalf();
@@ -63,13 +59,6 @@ class TLoadThread final : public TLoadCustomThread {
     const AlbumArchive& archive_;
     PageSlot* slots_;  // four
     const int picWidth_, picHeight_;
-
-    mutable std::mutex mutex_;  // guards the fields below and JobDir's reset
-    std::condition_variable wake_;
-    uint8_t PendingDir = 2;  // 2: nothing queued
-    int32_t PendingPage = 0;
-    bool waiting_ = false;
-    bool stopping_ = false;
 };
 
 }  // namespace pagora

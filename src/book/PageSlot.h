@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QImage>
+#include <cstdint>
 
 #include "archive/Stream.h"
 
@@ -13,10 +14,13 @@ struct PageSlot {
     MemoryStream Info;
 };
 
+// Which pair of slots a page load fills.
+enum class PageDirection : uint8_t { Backward, Forward };
+
 // Which slot a loaded page goes to: backward jobs fill 0 and 1, forward jobs
 // 2 and 3; the right page of the pair takes the higher one.
-inline int SlotIndex(uint8_t direction, uint8_t half) {
-    return direction * 2 + half;
+inline int SlotIndex(PageDirection direction, uint8_t half) {
+    return (direction == PageDirection::Forward ? 2 : 0) + half;
 }
 
 }  // namespace pagora

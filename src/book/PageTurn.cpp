@@ -32,7 +32,7 @@ void TVudadezEroz::WaitForLoader() {
         WaitUntil([this] { return Loader->Idle(); }, Loader.get());
 }
 
-void TVudadezEroz::QueuePages(int32_t page, uint8_t direction) {
+void TVudadezEroz::QueuePages(int32_t page, PageDirection direction) {
     if (!Loader)
         return;
     WaitForLoader();
@@ -63,7 +63,7 @@ void TVudadezEroz::TurnForward() {
     // A book without pages stays closed at its cover.
     if (PageCount <= 0 || CurrentPage > PageCount)
         return;
-    QueuePages(CurrentPage + 2, 1);
+    QueuePages(CurrentPage + 2, PageDirection::Forward);
     CurrentPage += 2;
     SetTurnStacks();
     if (CurrentPage > PageCount) {
@@ -74,7 +74,7 @@ void TVudadezEroz::TurnForward() {
     AnimateTurnForward();
     if (exiting_)
         return;
-    QueuePages(CurrentPage + 2, 1);
+    QueuePages(CurrentPage + 2, PageDirection::Forward);
     DrawRightStack(GetCanvas());
     DrawLeftStack();
 }
@@ -82,7 +82,7 @@ void TVudadezEroz::TurnForward() {
 void TVudadezEroz::TurnBack() {
     if (PageCount <= 0 || CurrentPage <= 0)
         return;
-    QueuePages(CurrentPage - 2, 0);
+    QueuePages(CurrentPage - 2, PageDirection::Backward);
     if (CurrentPage > PageCount || Tag == -1)
         Paste(RightPageBmp, 0, 0, RightPaper);
     CurrentPage -= 2;
@@ -90,7 +90,7 @@ void TVudadezEroz::TurnBack() {
     AnimateTurnBack();
     if (exiting_)
         return;
-    QueuePages(CurrentPage - 2, 0);
+    QueuePages(CurrentPage - 2, PageDirection::Backward);
     DrawLeftStack();
     DrawRightStack(GetCanvas());
 }

@@ -126,12 +126,7 @@ void TStrongLabel::paintEvent(QPaintEvent* /*event*/) {
 
 void TStrongLabel::mousePressEvent(QMouseEvent* event) {
     // Accepted, so that a click on the label never reaches the book beneath.
-    if (event->button() == Qt::LeftButton) {
-        pressed_ = true;
-        event->accept();
-    } else {
-        event->ignore();
-    }
+    event->setAccepted(click_.Press(event->button()));
 }
 
 void TStrongLabel::mouseReleaseEvent(QMouseEvent* event) {
@@ -140,9 +135,7 @@ void TStrongLabel::mouseReleaseEvent(QMouseEvent* event) {
         return;
     }
     event->accept();
-    const bool click = pressed_ && rect().contains(event->position().toPoint());
-    pressed_ = false;
-    if (!click || !OnClick)
+    if (!click_.Release(event->button(), rect().contains(event->position().toPoint())) || !OnClick)
         return;
     // A copy, since the handler may well replace itself.
     const std::function<void()> handler = OnClick;

@@ -5,6 +5,8 @@
 #include <QWidget>
 #include <functional>
 
+#include "platform/ClickRecognizer.h"
+
 class QPainter;
 
 namespace pagora {
@@ -60,7 +62,7 @@ class TStrongLabel : public QWidget {
     QString caption_;
     QPoint position_;
     QSize deviceSize_;
-    bool pressed_ = false;
+    ClickRecognizer click_;
 };
 
 }  // namespace pagora

@@ -13,6 +13,7 @@
 #include "book/CoverShade.h"
 #include "book/MusicFiles.h"
 #include "book/PageStacks.h"
+#include "book/ViewSwitch.h"
 #include "gfx/Bitmap.h"
 #include "gfx/Draw.h"
 #include "gfx/Folders.h"
@@ -26,6 +27,7 @@
 #include "platform/MenuIcons.h"
 #include "platform/MessageBox.h"
 #include "platform/Messages.h"
+#include "platform/PopupMenu.h"
 #include "platform/SectionName.h"
 #include "shell/TfrmFlash.h"
 #include "shell/TfrmToolbar.h"
@@ -72,64 +74,55 @@ TVudadezEroz::~TVudadezEroz() {
 }
 
 void TVudadezEroz::CreateComponents() {
-    PopupMenu = new QMenu(this);
-    NAllScreen = PopupMenu->addAction(QStringLiteral("全屏观赏"));
-    NSmallPic = PopupMenu->addAction(QStringLiteral("缩略图浏览"));
-    N1 = PopupMenu->addSeparator();
-    NUpPage = PopupMenu->addAction(QStringLiteral("上一页"));
+    const auto run = [this](void (TVudadezEroz::*handler)()) {
+        return [this, handler] { (this->*handler)(); };
+    };
+    const auto ctrl = [](int key) { return QKeySequence(Qt::CTRL | key); };
+    PopupMenu = BuildPopupMenu(
+        this, {{&NAllScreen, QStringLiteral("全屏观赏"), QStringLiteral("Full Screen"),
+                kIconFullScreen, Qt::Key_F12, run(&TVudadezEroz::NAllScreenClick)},
+               {&NSmallPic, QStringLiteral("缩略图浏览"), QStringLiteral("Thumbnails"),
+                kIconThumbnails, Qt::Key_F11, run(&TVudadezEroz::NSmallPicClick)},
+               {&N1, {}, {}},
+               {&NUpPage, QStringLiteral("上一页"), QStringLiteral("Back"), kIconBack,
+                Qt::Key_PageUp, run(&TVudadezEroz::NUpPageClick)},
+               {&NDownPage, QStringLiteral("下一页"), QStringLiteral("Next"), kIconNext,
+                Qt::Key_PageDown, run(&TVudadezEroz::NDownPageClick)},
+               {&N2, {}, {}},
+               // The menu has ticked the item already; the command ticks it itself.
+               {&NPlay,
+                QStringLiteral("自动播放"),
+                QStringLiteral("Start Slide Show"),
+                -1,
+                ctrl(Qt::Key_P),
+                [this] {
+                    NPlay->setChecked(!NPlay->isChecked());
+                    NPlayClick();
+                },
+                {},
+                true},
+               {&N3, {}, {}},
+               {&NOut,
+                QStringLiteral("导出"),
+                QStringLiteral("Export"),
+                -1,
+                {},
+                {},
+                {},
+                false,
+                {{&NBmp, QStringLiteral("位图图片（Bmp）"), QStringLiteral("Bitmap Image"),
+                  kIconExportBitmap, ctrl(Qt::Key_B), run(&TVudadezEroz::NBmpClick)},
+                 {&NJpg, QStringLiteral("压缩图片（Jpg）"), QStringLiteral("JPEG Image"),
+                  kIconExportJpeg, ctrl(Qt::Key_J), run(&TVudadezEroz::NJpgClick)}}},
+               {&NOption, QStringLiteral("配置"), QStringLiteral("Options .."), kIconOptions,
+                ctrl(Qt::Key_O), run(&TVudadezEroz::NOptionClick)},
+               {&N6, {}, {}},
+               {&NExit, QStringLiteral("退出"), QStringLiteral("Exit"), kIconExit, Qt::Key_Escape,
+                run(&TVudadezEroz::NExitClick)}});
+    NOutMenu = NOut->menu();
     NUpPage->setEnabled(false);
-    NDownPage = PopupMenu->addAction(QStringLiteral("下一页"));
-    N2 = PopupMenu->addSeparator();
-    NPlay = PopupMenu->addAction(QStringLiteral("自动播放"));
-    NPlay->setCheckable(true);
-    N3 = PopupMenu->addSeparator();
-    NOutMenu = PopupMenu->addMenu(QStringLiteral("导出"));
-    NOut = NOutMenu->menuAction();
     NOut->setEnabled(false);
-    NBmp = NOutMenu->addAction(QStringLiteral("位图图片（Bmp）"));
-    NJpg = NOutMenu->addAction(QStringLiteral("压缩图片（Jpg）"));
-    NOption = PopupMenu->addAction(QStringLiteral("配置"));
-    N6 = PopupMenu->addSeparator();
-    NExit = PopupMenu->addAction(QStringLiteral("退出"));
-
-    const std::vector<QIcon>& icons = MenuIcons();
-    const std::pair<QAction*, int> images[] = {{NAllScreen, 7}, {NSmallPic, 6}, {NUpPage, 4},
-                                               {NDownPage, 5},  {NBmp, 0},      {NJpg, 2},
-                                               {NOption, 1},    {NExit, 3}};
-    for (const auto& [action, index] : images)
-        action->setIcon(icons.at(index));
-    NAllScreen->setShortcut(Qt::Key_F12);
-    NSmallPic->setShortcut(Qt::Key_F11);
-    NUpPage->setShortcut(Qt::Key_PageUp);
-    NDownPage->setShortcut(Qt::Key_PageDown);
-    NPlay->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_P));
-    NBmp->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_B));
-    NJpg->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_J));
-    NOption->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
-    NExit->setShortcut(Qt::Key_Escape);
-    // The keys are the form's own; the menu only shows them.
-    for (QAction* action : PopupMenu->actions())
-        action->setShortcutContext(Qt::WidgetShortcut);
-    for (QAction* action : NOutMenu->actions())
-        action->setShortcutContext(Qt::WidgetShortcut);
-
-    const std::pair<QAction*, void (TVudadezEroz::*)()> handlers[] = {
-        {NAllScreen, &TVudadezEroz::NAllScreenClick},
-        {NSmallPic, &TVudadezEroz::NSmallPicClick},
-        {NUpPage, &TVudadezEroz::NUpPageClick},
-        {NDownPage, &TVudadezEroz::NDownPageClick},
-        {NBmp, &TVudadezEroz::NBmpClick},
-        {NJpg, &TVudadezEroz::NJpgClick},
-        {NOption, &TVudadezEroz::NOptionClick},
-        {NExit, &TVudadezEroz::NExitClick}};
-    for (const auto& [action, handler] : handlers)
-        connect(action, &QAction::triggered, this,
-                [this, handler = handler] { Guarded([&] { (this->*handler)(); }); });
-    // The menu has ticked the item already; the command ticks it itself.
-    connect(NPlay, &QAction::triggered, this, [this] {
-        NPlay->setChecked(!NPlay->isChecked());
-        Guarded([this] { NPlayClick(); });
-    });
+    SetMenuImages(PopupMenu, MenuIcons());
     BookTimer.OnTimer = [this] { TimerTimer(); };
 
     for (TStrongLabel* label : {&lblUP, &lblDown, &lblPage}) {
@@ -159,12 +152,12 @@ void TVudadezEroz::FormCreate() {
     ScreenH = screen.height();
 
     TfrmFlash flash(this, LanguageFlag);
-    if (auto picture = Archive->Extract("Albumflash.jpg"))
-        flash.MainPicture = DecodeJpeg(*picture, "Albumflash.jpg", kMaxSplashArea);
+    if (auto picture = Archive->Extract(kSplashMember))
+        flash.MainPicture = DecodeJpeg(*picture, kSplashMember, kMaxSplashArea);
     else
         flash.SetSmallLayout();
-    if (auto film = Archive->Extract("FilmBarPhoto.jpg"))
-        flash.FilmPicture = DecodeJpeg(*film, "FilmBarPhoto.jpg", kMaxSplashArea);
+    if (auto film = Archive->Extract(kFilmStripMember))
+        flash.FilmPicture = DecodeJpeg(*film, kFilmStripMember, kMaxSplashArea);
     flash.ShowSplash();
     flash.repaint();
     ProcessMessages();
@@ -208,7 +201,7 @@ void TVudadezEroz::FormCreate() {
     CreateBuffers();
     Progress(flash, 40);
     // The album's own helper library is never loaded; the built-in services are.
-    LoadHelperLibrary("BaseFunction.dll");
+    LoadHelperLibrary(kHelperLibraryMember);
     ProcessMessages();
     Progress(flash, 60);
     LoadBookPictures();
@@ -227,7 +220,7 @@ void TVudadezEroz::FormCreate() {
     Progress(flash, 90);
     WaitUntil([this] { return Player->Tag != 1; }, MusicThread.get());
     Loader = std::make_unique<TLoadThread>(*Archive, PageSlots, PicWidth, PicHeight);
-    QueuePages(2, 1);
+    QueuePages(2, PageDirection::Forward);
     Progress(flash, 100);
 
     lblPage.SetCaption(LanguageFlag == 1 ? QString::number(PageCount) + QStringLiteral(" Pages ")
@@ -250,7 +243,6 @@ void TVudadezEroz::FormCreate() {
             item->setVisible(false);
         }
     }
-    ApplyEnglishCaptions();
     if (automation::Active())
         RecordCaptions();
     qApp->installEventFilter(this);
@@ -332,13 +324,13 @@ QImage TVudadezEroz::LoadPagePicture(const char* member, bool halftone) {
 }
 
 void TVudadezEroz::LoadBookPictures() {
-    RightPageBmp = LoadPagePicture("Cover.jpg", true);
+    RightPageBmp = LoadPagePicture(kCoverMember, true);
     ShadeCover(RightPageBmp, ShadeDepth, SpineShade);
     CoverCopy = RightPageBmp.copy();
-    LeftPaper = LoadPagePicture("LeftPage.jpg", false);
-    BackCover = LoadPagePicture("CoverBack.jpg", false);
+    LeftPaper = LoadPagePicture(kLeftPaperMember, false);
+    BackCover = LoadPagePicture(kCoverBackMember, false);
     ShadeBackCover(BackCover, ShadeDepth);
-    RightPaper = LoadPagePicture("RightPage.jpg", false);
+    RightPaper = LoadPagePicture(kRightPaperMember, false);
 }
 
 void TVudadezEroz::LoadBackground(const std::string& path) {
@@ -346,10 +338,10 @@ void TVudadezEroz::LoadBackground(const std::string& path) {
     if (!path.empty()) {
         LoadPictureFile(picture, path);
     } else {
-        const auto bytes = Archive->Extract("back.jpg");
+        const auto bytes = Archive->Extract(kBackgroundMember);
         if (!bytes)
-            throw PictureError("back.jpg: the album has no such picture");
-        picture = DecodeJpeg(*bytes, "back.jpg");
+            throw PictureError(std::string(kBackgroundMember) + ": the album has no such picture");
+        picture = DecodeJpeg(*bytes, kBackgroundMember);
     }
     TileBackground(Background, picture);
 }
@@ -357,7 +349,7 @@ void TVudadezEroz::LoadBackground(const std::string& path) {
 void TVudadezEroz::LoadSettings() {
     BookSettings settings;
     settings.TimerInterval = BookTimer.Interval();
-    if (auto record = Archive->Extract("AlbumProInfo.dat")) {
+    if (auto record = Archive->Extract(kSetupMember)) {
         MemoryStream stream(std::move(*record));
         TAlbumSetupInfo1_1 info(&stream);
         info.Load();
@@ -376,21 +368,6 @@ void TVudadezEroz::LoadSettings() {
     if (automation::Active())
         automation::Record("settings TurnTime=" + std::to_string(TurnTime) +
                            " Interval=" + std::to_string(BookTimer.Interval()));
-}
-
-void TVudadezEroz::ApplyEnglishCaptions() {
-    if (LanguageFlag != 1)
-        return;
-    NAllScreen->setText(QStringLiteral("Full Screen"));
-    NSmallPic->setText(QStringLiteral("Thumbnails"));
-    NUpPage->setText(QStringLiteral("Back"));
-    NDownPage->setText(QStringLiteral("Next"));
-    NPlay->setText(QStringLiteral("Start Slide Show"));
-    NOut->setText(QStringLiteral("Export"));
-    NBmp->setText(QStringLiteral("Bitmap Image"));
-    NJpg->setText(QStringLiteral("JPEG Image"));
-    NOption->setText(QStringLiteral("Options .."));
-    NExit->setText(QStringLiteral("Exit"));
 }
 
 StackScene TVudadezEroz::Scene() const {

@@ -50,7 +50,6 @@ class TVudadezEroz : public Form {
     void LoadBookPictures();
     void LoadBackground(const std::string& path);
     void LoadSettings();
-    void ApplyEnglishCaptions();
     void NExitClick();
 
     // The profile's count, held to what the album can hold.
@@ -70,7 +69,7 @@ class TVudadezEroz : public Form {
     // phase (0 lift, 1 edge, 2 fall); for measuring and watching the curl.
     std::function<void(int phase)> FrameShown;
     // Hands the loader its next job once it has finished the last one.
-    void QueuePages(int32_t page, uint8_t direction);
+    void QueuePages(int32_t page, PageDirection direction);
 
     // The page commands.
     void lblDownClick();

@@ -16,14 +16,18 @@ QSize FitSize(int srcWidth, int srcHeight, int boxWidth, int boxHeight, bool exa
         return QSize(boxWidth, boxHeight);
     if (srcWidth < boxWidth && srcHeight < boxHeight)
         return QSize(srcWidth, srcHeight);
-    double boxRatio = static_cast<double>(boxWidth) / boxHeight;
-    double srcRatio = static_cast<double>(srcWidth) / srcHeight;
-    if (boxRatio >= srcRatio) {
-        int width = RoundHalfEven(static_cast<double>(boxHeight) * srcWidth / srcHeight);
-        return QSize(std::clamp(width, 1, boxWidth), boxHeight);
-    }
-    int height = RoundHalfEven(static_cast<double>(boxWidth) * srcHeight / srcWidth);
-    return QSize(boxWidth, std::clamp(height, 1, boxHeight));
+    return AspectSize(QSize(srcWidth, srcHeight), QSize(boxWidth, boxHeight));
+}
+
+QSize AspectSize(QSize picture, QSize box) {
+    const int64_t w = picture.width(), h = picture.height();
+    const int64_t boxW = box.width(), boxH = box.height();
+    if (w <= 0 || h <= 0 || boxW <= 0 || boxH <= 0)
+        return QSize(0, 0);
+    // Compared and rounded on the exact fractions.
+    if (boxW * h >= boxH * w)
+        return QSize(int(std::clamp<int64_t>(RoundDivHalfEven(boxH * w, h), 1, boxW)), int(boxH));
+    return QSize(int(boxW), int(std::clamp<int64_t>(RoundDivHalfEven(boxW * h, w), 1, boxH)));
 }
 
 QImage StretchBitmap(const QImage& source, int width, int height, bool fast) {

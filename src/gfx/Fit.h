@@ -11,6 +11,11 @@ namespace pagora {
 // halves to even, each side at least 1). An empty source or box gives 0 x 0.
 QSize FitSize(int srcWidth, int srcHeight, int boxWidth, int boxHeight, bool exact);
 
+// The largest size of the picture's proportions inside the box, a small
+// picture grown (rounded halves to even, each side at least 1). An empty
+// picture or box gives 0 x 0.
+QSize AspectSize(QSize picture, QSize box);
+
 // The whole source stretched onto width x height: fast drops or repeats rows
 // and columns, otherwise pixels are averaged.
 QImage StretchBitmap(const QImage& source, int width, int height, bool fast);

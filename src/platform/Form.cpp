@@ -89,8 +89,7 @@ void PaintBox::PaintContent() {
 }
 
 void PaintBox::mousePressEvent(QMouseEvent* event) {
-    if (event->button() == Qt::LeftButton)
-        pressed_ = true;
+    click_.Press(event->button());
     if (!OnMouseDown && !(OnClick && event->button() == Qt::LeftButton)) {
         event->ignore();
         return;
@@ -116,9 +115,7 @@ void PaintBox::mouseReleaseEvent(QMouseEvent* event) {
         event->ignore();
         return;
     }
-    const bool click = pressed_ && rect().contains(event->position().toPoint());
-    pressed_ = false;
-    if (click) {
+    if (click_.Release(event->button(), rect().contains(event->position().toPoint()))) {
         const auto handler = OnClick;
         Guarded(handler);
     }

@@ -4,6 +4,7 @@
 #include <functional>
 
 #include "platform/BufferedWidget.h"
+#include "platform/ClickRecognizer.h"
 
 namespace pagora {
 
@@ -65,8 +66,7 @@ class PaintBox : public BufferedWidget {
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
 
-  private:
-    bool pressed_ = false;
+    ClickRecognizer click_;
 };
 
 }  // namespace pagora

@@ -7,24 +7,19 @@ namespace pagora {
 
 class Canvas;
 class Form;
-class TfrmToolbar;
-class TVudadezErozNew;
-class TPicView;
-class TfrmRowse;
+
+// Which view is in front.
+enum class View { None = 0, Book = 1, PictureViewer = 2, Thumbnails = 3 };
 
 // 0 Chinese, 1 English. Set before any window exists.
 extern int LanguageFlag;
-// The active view: 1 book, 2 picture viewer, 3 thumbnails.
-extern int ViewMode;
+// Set only by the view switch (book/ViewSwitch.h).
+extern View ViewMode;
 extern Canvas* ActiveCanvas;
 // The album's further music members, in GBK bytes.
 extern std::vector<std::string> MusicList;
 
 // The hidden start-up window; closing it ends the program.
 extern Form* MainForm;
-extern TfrmToolbar* ToolbarForm;
-extern TVudadezErozNew* BookForm;
-extern TPicView* PicViewForm;
-extern TfrmRowse* RowseForm;
 
 }  // namespace pagora

@@ -29,26 +29,25 @@ void TPaintBoxXp::leaveEvent(QEvent*) {
 }
 
 void TPaintBoxXp::mousePressEvent(QMouseEvent* event) {
-    if (event->button() != Qt::LeftButton)
+    if (!click_.Press(event->button()))
         return;
-    pressed_ = true;
     Call(OnMouseDown, event->globalPosition().toPoint());
 }
 
 void TPaintBoxXp::mouseMoveEvent(QMouseEvent* event) {
-    if (pressed_)
+    if (click_.Pressed())
         Call(OnMouseDrag, event->globalPosition().toPoint());
 }
 
 void TPaintBoxXp::mouseReleaseEvent(QMouseEvent* event) {
-    if (event->button() != Qt::LeftButton || !pressed_)
+    if (event->button() != Qt::LeftButton || !click_.Pressed())
         return;
-    pressed_ = false;
-    const bool inside = rect().contains(event->position().toPoint());
+    const bool click =
+        click_.Release(event->button(), rect().contains(event->position().toPoint()));
     // A handler may close the window and take this box with it.
     QPointer<TPaintBoxXp> alive(this);
     Call(OnMouseUp, event->globalPosition().toPoint());
-    if (alive && inside)
+    if (alive && click)
         Call(OnClick);
 }
 

@@ -30,9 +30,6 @@ class TPaintBoxXp : public PaintBox {
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
-
-  private:
-    bool pressed_ = false;
 };
 
 }  // namespace pagora

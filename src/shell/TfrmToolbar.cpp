@@ -78,15 +78,16 @@ PaintBox* Picture(QWidget* parent, ToolbarPicture which) {
 const std::function<void()>& PageCommand(const ToolbarTargets& targets, bool next) {
     static const std::function<void()> none;
     switch (ViewMode) {
-        case 1:
+        case View::Book:
             return next ? targets.BookDown : targets.BookUp;
-        case 2:
+        case View::PictureViewer:
             return next ? targets.ViewerDown : targets.ViewerUp;
-        case 3:
+        case View::Thumbnails:
             return next ? targets.BrowserDown : targets.BrowserUp;
-        default:
-            return none;
+        case View::None:
+            break;
     }
+    return none;
 }
 
 void Call(const std::function<void()>& command) {

@@ -19,61 +19,16 @@ TLoadThread::TLoadThread(const AlbumArchive& archive, PreviewCache& cache,
 }
 
 TLoadThread::~TLoadThread() {
-    {
-        std::lock_guard lock(Lock);
-        stopping_ = true;
-    }
-    wake_.notify_all();
     Stop();
 }
 
-void TLoadThread::RequestPass() {
-    {
-        std::lock_guard lock(Lock);
-        pending_ = true;
-        paused_ = false;
-    }
-    wake_.notify_all();
-}
-
-void TLoadThread::Pause() {
-    std::lock_guard lock(Lock);
-    paused_ = true;
-    pending_ = false;
-}
-
-bool TLoadThread::Idle() const {
-    std::lock_guard lock(Lock);
-    return waiting_ && !pending_;
-}
-
-bool TLoadThread::ShouldPark() {
-    std::lock_guard lock(Lock);
-    return paused_ || stopping_ || Terminated();
-}
-
-void TLoadThread::Execute() {
-    for (;;) {
-        {
-            std::unique_lock lock(Lock);
-            waiting_ = true;
-            wake_.wait(lock, [this] { return pending_ || stopping_ || Terminated(); });
-            waiting_ = false;
-            if (stopping_ || Terminated())
-                return;
-            pending_ = false;
-        }
-        LoadPage();
-    }
-}
-
-void TLoadThread::LoadPage() {
+void TLoadThread::Serve(const PassRequest& request) {
     const int page = thumbPage_.load(std::memory_order_acquire);
     const PageRange range = PagePictures(page, cache_.Count());
     for (int k = range.First; k <= range.Last; ++k) {
         if (cache_.Has(k))
             continue;
-        if (ShouldPark())
+        if (Dropped())
             return;
         Preview = MakePreview(k);
         cache_.Store(k, Preview);
@@ -81,9 +36,7 @@ void TLoadThread::LoadPage() {
         LoadedCell = k % BrowserGrid::kPerPage;
         if (thumbPage_.load(std::memory_order_acquire) != page) {
             // The page changed: its pass starts at once, unless a pause came too.
-            std::lock_guard lock(Lock);
-            if (!paused_)
-                pending_ = true;
+            PostAgain(request);
             return;
         }
         Synchronize([this] {

@@ -3,11 +3,9 @@
 #include <QImage>
 #include <QSize>
 #include <atomic>
-#include <condition_variable>
 #include <functional>
-#include <mutex>
 
-#include "platform/Thread.h"
+#include "platform/LatestRequest.h"
 
 namespace pagora {
 
@@ -16,11 +14,14 @@ class PreviewCache;
 
 namespace rowse {
 
+// A pass over the page shown; it reads the page when it starts.
+struct PassRequest {};
+
 // The thumbnail browser's loader (no kin of the book's page loader): makes the
 // previews of the page shown, cell by cell, and has each cell shown as soon as
 // its preview is stored. A pass ends early when the page changes, starting
 // the next one at once, and parks between previews when asked to pause.
-class TLoadThread final : public Thread {
+class TLoadThread final : public LatestRequestWorker<PassRequest> {
   public:
     // The archive is the book's (its reads are positional and may overlap);
     // thumbPage is the browser's current page.
@@ -29,11 +30,9 @@ class TLoadThread final : public Thread {
     ~TLoadThread() override;
 
     // A pass over the current page, after the one under way.
-    void RequestPass();
+    void RequestPass() { Post({}); }
     // Parks after the preview in progress; a later request starts it again.
-    void Pause();
-    // No pass running or requested.
-    bool Idle() const;
+    void Pause() { Drop(); }
 
     // Called on the window thread after a preview of the current page is
     // stored, with its cell.
@@ -44,25 +43,16 @@ class TLoadThread final : public Thread {
     int LoadedCell = -1;
 
   protected:
-    void Execute() override;
+    void Serve(const PassRequest& request) override;
 
   private:
-    void LoadPage();
     // The preview of picture k (0-based), null when it cannot be made.
     QImage MakePreview(int k);
-    bool ShouldPark();
 
     const AlbumArchive& archive_;
     PreviewCache& cache_;
     const std::atomic<int>& thumbPage_;
     const QSize previewBox_;
-
-    mutable std::mutex Lock;  // guards the fields below
-    std::condition_variable wake_;
-    bool pending_ = false;
-    bool paused_ = false;
-    bool waiting_ = false;
-    bool stopping_ = false;
 };
 
 }  // namespace rowse

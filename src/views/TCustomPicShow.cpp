@@ -11,7 +11,7 @@
 
 #include "gfx/Bitmap.h"
 #include "gfx/BlockCopy.h"
-#include "gfx/Rounding.h"
+#include "gfx/Fit.h"
 #include "platform/MessageBox.h"
 #include "platform/Messages.h"
 #include "platform/Tick.h"
@@ -30,20 +30,6 @@ void JoinLater(std::shared_ptr<TAnimateThread> thread) {
         if (!thread->Finished())
             JoinLater(thread);
     });
-}
-
-// The largest rectangle of a w x h picture's shape inside the client, centred.
-QRect AspectFit(QSize picture, QSize client) {
-    const int64_t w = picture.width(), h = picture.height();
-    const int64_t cw = client.width(), ch = client.height();
-    if (w <= 0 || h <= 0 || cw <= 0 || ch <= 0)
-        return QRect(QPoint(0, 0), client);
-    int64_t fw = cw, fh = ch;
-    if (cw * h >= ch * w)
-        fw = RoundDivHalfEven(ch * w, h);
-    else
-        fh = RoundDivHalfEven(cw * h, w);
-    return QRect(int((cw - fw) / 2), int((ch - fh) / 2), int(fw), int(fh));
 }
 
 }  // namespace
@@ -430,9 +416,12 @@ void TCustomPicShow::UpdatePicRect() {
 
 QRect TCustomPicShow::StretchRect() const {
     const QSize client = DeviceSize();
-    if (!stretchFine_)
+    const QSize fitted = AspectSize(display_.isNull() ? picture_.size() : display_.size(), client);
+    if (!stretchFine_ || fitted.isEmpty())
         return QRect(QPoint(0, 0), client);
-    return AspectFit(display_.isNull() ? picture_.size() : display_.size(), client);
+    return QRect(
+        QPoint((client.width() - fitted.width()) / 2, (client.height() - fitted.height()) / 2),
+        fitted);
 }
 
 void TCustomPicShow::ShowDisplayRect(const QRect& rect) {
@@ -533,6 +522,7 @@ void TCustomPicShow::leaveEvent(QEvent* event) {
 }
 
 void TCustomPicShow::mousePressEvent(QMouseEvent* event) {
+    click_.Press(event->button());
     const QPoint at = Scale().DevicePoint(event->position());
     if (TMouseEvent handler = OnMouseDown)
         Guarded([&] { handler(this, event->button(), at.x(), at.y()); });
@@ -540,12 +530,14 @@ void TCustomPicShow::mousePressEvent(QMouseEvent* event) {
 
 void TCustomPicShow::mouseReleaseEvent(QMouseEvent* event) {
     const QPoint at = Scale().DevicePoint(event->position());
+    const bool click =
+        click_.Release(event->button(), rect().contains(event->position().toPoint()));
     const std::weak_ptr<int> alive = alive_;
     if (TMouseEvent handler = OnMouseUp)
         Guarded([&] { handler(this, event->button(), at.x(), at.y()); });
     if (alive.expired())
         return;
-    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
+    if (click)
         if (TNotifyEvent handler = OnClick)
             Guarded([&] { handler(this); });
 }

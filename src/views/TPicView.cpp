@@ -22,7 +22,7 @@
 #include "platform/ScreenCursor.h"
 #include "platform/ScreenScale.h"
 #include "views/PictureInfoText.h"
-#include "views/TfrmRowse.h"
+#include "views/ViewMenu.h"
 
 namespace pagora {
 
@@ -47,7 +47,7 @@ TPicView::TPicView(QWidget* owner, int64_t archiveBase, QString viewKey, QString
     CreateMenu();
     FormCreate();
     Loader = std::make_unique<TLoadImageThread>(*Archive, ScreenSize());
-    Loader->Delivered = [this](uint8_t slot, PicSlot picture) {
+    Loader->Delivered = [this](PicSlotSide slot, PicSlot picture) {
         Deliver(slot, std::move(picture));
     };
 }
@@ -60,22 +60,29 @@ void TPicView::CreateMenu() {
     const auto run = [this](void (TPicView::*handler)()) {
         return [this, handler] { (this->*handler)(); };
     };
-    PopupMenu = BuildPopupMenu(
-        this, {{&NAlbumRowse, QStringLiteral("相册浏览"), QStringLiteral("Album Mode"),
-                kIconAlbumMode, Qt::Key_F10, run(&TPicView::NAlbumRowseClick)},
-               {&NSmallPic, QStringLiteral("缩略图浏览"), QStringLiteral("Thumbnails"),
-                kIconThumbnails, Qt::Key_F11, run(&TPicView::NSmallPicClick)},
-               {&N5, {}, {}},
-               {&NUpPage, QStringLiteral("上一个"), QStringLiteral("Back"), kIconBack,
-                Qt::Key_PageUp, run(&TPicView::NUpPageClick)},
-               {&NDownPage, QStringLiteral("下一个"), QStringLiteral("Next"), kIconNext,
-                Qt::Key_PageDown, run(&TPicView::NDownPageClick)},
-               {&N6, {}, {}},
-               {&NOption, QStringLiteral("配置"), QStringLiteral("Options .."), kIconOptions,
-                QKeySequence(Qt::CTRL | Qt::Key_O), run(&TPicView::NOptionClick)},
-               {&N3, {}, {}},
-               {&NExit, QStringLiteral("退出"), QStringLiteral("Exit"), kIconExit, Qt::Key_Escape,
-                run(&TPicView::NExitClick)}});
+    // Steps take their keys with any shift keys held.
+    commands_ = {
+        AlbumModeItem(&NAlbumRowse, run(&TPicView::NAlbumRowseClick)),
+        {&NSmallPic,
+         QStringLiteral("缩略图浏览"),
+         QStringLiteral("Thumbnails"),
+         kIconThumbnails,
+         Qt::Key_F11,
+         run(&TPicView::NSmallPicClick),
+         {AnyShifts(Qt::Key_F11)}},
+        {&N5, {}, {}},
+        BackItem(&NUpPage, run(&TPicView::NUpPageClick), {AnyShifts(Qt::Key_PageUp)}),
+        NextItem(&NDownPage, run(&TPicView::NDownPageClick),
+                 {AnyShifts(Qt::Key_Return), AnyShifts(Qt::Key_Enter), AnyShifts(Qt::Key_Space),
+                  AnyShifts(Qt::Key_PageDown)}),
+        {&N6, {}, {}},
+        OptionsItem(&NOption, run(&TPicView::NOptionClick)),
+        {&N3, {}, {}},
+        ExitItem(&NExit, run(&TPicView::NExitClick)),
+        // The toolbar's auto-play button names this key.
+        {nullptr, {}, {}, -1, QKeySequence(Qt::CTRL | Qt::Key_P), run(&TPicView::ToolBtnPlayClick)},
+    };
+    PopupMenu = BuildPopupMenu(this, commands_);
 }
 
 void TPicView::SetMenuImages(const std::vector<QIcon>* images) {
@@ -156,10 +163,10 @@ void TPicView::Reload() {
     NextSlot.Ready = 0;
     if (!WaitForLoader())
         return;
-    Loader->RequestLoad(PictureName(NextNumber()), 1);
+    Loader->RequestLoad(PictureName(NextNumber()), PicSlotSide::Next);
     if (!WaitForLoader())
         return;
-    Loader->RequestLoad(PictureName(PreviousNumber()), 0);
+    Loader->RequestLoad(PictureName(PreviousNumber()), PicSlotSide::Previous);
 }
 
 void TPicView::Step(bool forward) {
@@ -176,7 +183,8 @@ void TPicView::Step(bool forward) {
     TakeCurrent(ahead);
     Present(false);
     ahead.Ready = 0;
-    Loader->RequestLoad(PictureName(forward ? NextNumber() : PreviousNumber()), forward ? 1 : 0);
+    Loader->RequestLoad(PictureName(forward ? NextNumber() : PreviousNumber()),
+                        forward ? PicSlotSide::Next : PicSlotSide::Previous);
 }
 
 void TPicView::TakeCurrent(const PicSlot& slot) {
@@ -199,9 +207,9 @@ void TPicView::LoadCurrent() {
     HasPicture = 1;
 }
 
-void TPicView::Deliver(uint8_t slot, PicSlot picture) {
+void TPicView::Deliver(PicSlotSide slot, PicSlot picture) {
     picture.Ready = 1;
-    (slot == 0 ? PrevSlot : NextSlot) = picture;
+    (slot == PicSlotSide::Previous ? PrevSlot : NextSlot) = picture;
     if (closing_ || !SameMemberName(picture.Name, CurrentName))
         return;
     Current = std::move(picture);
@@ -346,37 +354,7 @@ void TPicView::LensDown() {
 }
 
 void TPicView::FormKeyDown(int key, Qt::KeyboardModifiers modifiers) {
-    const Qt::KeyboardModifiers shifts =
-        modifiers & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
-    if (shifts == Qt::ControlModifier && key == Qt::Key_O)
-        NOptionClick();
-    // The toolbar's auto-play button names this key.
-    if (shifts == Qt::ControlModifier && key == Qt::Key_P)
-        ToolBtnPlayClick();
-    switch (key) {
-        case Qt::Key_Return:
-        case Qt::Key_Enter:
-        case Qt::Key_Space:
-        case Qt::Key_PageDown:
-            Navigate(TStep::Next);
-            break;
-        case Qt::Key_PageUp:
-            Navigate(TStep::Previous);
-            break;
-        case Qt::Key_F10:
-            NAlbumRowseClick();
-            break;
-        case Qt::Key_F11:
-            NSmallPicClick();
-            break;
-        case Qt::Key_Escape:
-            // The menu's key for Exit.
-            if (shifts == Qt::NoModifier)
-                NExitClick();
-            break;
-        default:
-            break;
-    }
+    RunKey(commands_, key, modifiers);
 }
 
 void TPicView::FormMouseWheel(int delta, int /*x*/, int /*y*/) {
@@ -441,7 +419,7 @@ void TPicView::Leave() {
 }
 
 void TPicView::ReturnToOrigin() {
-    if (Tag == 1) {
+    if (Tag == ViewerOrigin::Book) {
         NAlbumRowseClick();
         return;
     }
@@ -459,14 +437,10 @@ void TPicView::NSmallPicClick() {
 }
 
 void TPicView::ShowBrowser() {
-    if (RowseForm == nullptr)
+    if (!links_.ShowBrowser)
         return;
     Leave();
-    RowseForm->ShowBrowser();
-    ActiveCanvas = &RowseForm->GetCanvas();
-    ViewMode = 3;
-    if (links_.SetToolbarShape)
-        links_.SetToolbarShape(false, true);
+    links_.ShowBrowser();
 }
 
 void TPicView::NOptionClick() {

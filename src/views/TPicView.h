@@ -14,6 +14,7 @@
 
 #include "archive/AlbumArchive.h"
 #include "platform/Form.h"
+#include "platform/PopupMenu.h"
 #include "platform/Timer.h"
 #include "views/PicSlot.h"
 #include "views/TCustomPicShow.h"
@@ -24,6 +25,9 @@
 namespace pagora {
 
 class Canvas;
+
+// Where the viewer was opened from, and so where a click takes it back.
+enum class ViewerOrigin { None = 0, Book = 1, Browser = 2 };
 
 // The full-screen picture viewer: one album picture at a time, fitted to the
 // screen and centred on the album's colour, with its information text. The
@@ -78,8 +82,7 @@ class TPicView : public Form {
     // True once the viewer is shut down or the program is ending.
     bool Closing() const { return closing_; }
 
-    // Where the viewer was opened from: 1 the book, 2 the thumbnail browser.
-    int Tag = 0;
+    ViewerOrigin Tag = ViewerOrigin::None;
     int PictureCount = 0;
     int PictureNo = 0;
     uint8_t HasPicture = 0;
@@ -127,7 +130,7 @@ class TPicView : public Form {
     // it, else decoded here and now.
     void TakeCurrent(const PicSlot& slot);
     void LoadCurrent();
-    void Deliver(uint8_t slot, PicSlot picture);
+    void Deliver(PicSlotSide slot, PicSlot picture);
     // False when the program is ending and the wait was cut short.
     bool WaitForLoader();
     // The picture numbers beside the current one, wrapping at both ends.
@@ -149,6 +152,8 @@ class TPicView : public Form {
     QString viewKey_;
     QString albumPath_;
     ViewLinks links_;
+    // The menu's items and the keys, in one table.
+    std::vector<MenuItem> commands_;
     QImage frame_;
     std::mt19937 random_;
     uint8_t stepping_ = 0;

@@ -15,7 +15,7 @@
 #include "platform/PopupMenu.h"
 #include "platform/ScreenCursor.h"
 #include "platform/ScreenScale.h"
-#include "views/TPicView.h"
+#include "views/ViewMenu.h"
 
 namespace pagora {
 
@@ -35,11 +35,7 @@ const QColor kFrame(0, 85, 0);
 }  // namespace
 
 void TRowseLabel::mousePressEvent(QMouseEvent* event) {
-    if (event->button() != Qt::LeftButton) {
-        event->ignore();
-        return;
-    }
-    pressed_ = true;
+    event->setAccepted(click_.Press(event->button()));
 }
 
 void TRowseLabel::mouseReleaseEvent(QMouseEvent* event) {
@@ -47,9 +43,7 @@ void TRowseLabel::mouseReleaseEvent(QMouseEvent* event) {
         event->ignore();
         return;
     }
-    const bool click = pressed_ && rect().contains(event->position().toPoint());
-    pressed_ = false;
-    if (click && OnClick) {
+    if (click_.Release(event->button(), rect().contains(event->position().toPoint())) && OnClick) {
         const std::function<void()> handler = OnClick;
         Guarded(handler);
     }
@@ -136,22 +130,25 @@ void TfrmRowse::CreateComponents() {
     const auto run = [this](void (TfrmRowse::*handler)()) {
         return [this, handler] { (this->*handler)(); };
     };
-    PopupMenu = BuildPopupMenu(
-        this, {{&NAlbumRowse, QStringLiteral("相册浏览"), QStringLiteral("Album Mode"),
-                kIconAlbumMode, Qt::Key_F10, run(&TfrmRowse::NAlbumRowseClick)},
-               {&NAllScreen, QStringLiteral("全屏浏览"), QStringLiteral("Full Screen"),
-                kIconFullScreen, Qt::Key_F12, run(&TfrmRowse::NAllScreenClick)},
-               {&N5, {}, {}},
-               {&NUpPage, QStringLiteral("上一个"), QStringLiteral("Back"), kIconBack,
-                Qt::Key_PageUp, run(&TfrmRowse::NUpPageClick)},
-               {&NDownPage, QStringLiteral("下一个"), QStringLiteral("Next"), kIconNext,
-                Qt::Key_PageDown, run(&TfrmRowse::NDownPageClick)},
-               {&N6, {}, {}},
-               {&NOption, QStringLiteral("配置"), QStringLiteral("Options .."), kIconOptions,
-                QKeySequence(Qt::CTRL | Qt::Key_O), run(&TfrmRowse::NOptionClick)},
-               {&N3, {}, {}},
-               {&NExit, QStringLiteral("退出"), QStringLiteral("Exit"), kIconExit, Qt::Key_Escape,
-                run(&TfrmRowse::NExitClick)}});
+    // Page steps only while their item is enabled, without shift keys.
+    commands_ = {
+        AlbumModeItem(&NAlbumRowse, run(&TfrmRowse::NAlbumRowseClick)),
+        {&NAllScreen,
+         QStringLiteral("全屏浏览"),
+         QStringLiteral("Full Screen"),
+         kIconFullScreen,
+         Qt::Key_F12,
+         run(&TfrmRowse::NAllScreenClick),
+         {AnyShifts(Qt::Key_F12)}},
+        {&N5, {}, {}},
+        BackItem(&NUpPage, run(&TfrmRowse::NUpPageClick)),
+        NextItem(&NDownPage, run(&TfrmRowse::NDownPageClick)),
+        {&N6, {}, {}},
+        OptionsItem(&NOption, run(&TfrmRowse::NOptionClick)),
+        {&N3, {}, {}},
+        ExitItem(&NExit, run(&TfrmRowse::NExitClick)),
+    };
+    PopupMenu = BuildPopupMenu(this, commands_);
     NUpPage->setEnabled(false);
     SetColor(color_);
 }
@@ -272,15 +269,10 @@ void TfrmRowse::CellClick(int c) {
 }
 
 void TfrmRowse::OpenViewer(int n) {
-    if (PicViewForm == nullptr)
+    if (!links_.ShowViewer)
         return;
     WaitCursor hourglass;
-    PicViewForm->Tag = 2;
-    PicViewForm->ShowPicture(n);
-    ActiveCanvas = &PicViewForm->GetCanvas();
-    ViewMode = 2;
-    if (links_.SetToolbarShape)
-        links_.SetToolbarShape(true, true);
+    links_.ShowViewer(n);
 }
 
 void TfrmRowse::CellMouseDown(int c, Qt::MouseButton button, int x, int y) {
@@ -397,23 +389,7 @@ void TfrmRowse::NExitClick() {
 }
 
 void TfrmRowse::FormKeyDown(int key, Qt::KeyboardModifiers modifiers) {
-    const Qt::KeyboardModifiers shifts =
-        modifiers & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
-    if (shifts == Qt::ControlModifier && key == Qt::Key_O)
-        NOptionClick();
-    if (key == Qt::Key_F10)
-        NAlbumRowseClick();
-    else if (key == Qt::Key_F12)
-        NAllScreenClick();
-    if (shifts != Qt::NoModifier)
-        return;
-    // The menu's own keys.
-    if (key == Qt::Key_PageUp && NUpPage->isEnabled())
-        NUpPageClick();
-    else if (key == Qt::Key_PageDown && NDownPage->isEnabled())
-        NDownPageClick();
-    else if (key == Qt::Key_Escape)
-        NExitClick();
+    RunKey(commands_, key, modifiers);
 }
 
 }  // namespace pagora

@@ -11,7 +11,9 @@
 #include <memory>
 #include <vector>
 
+#include "platform/ClickRecognizer.h"
 #include "platform/Form.h"
+#include "platform/PopupMenu.h"
 #include "views/BrowserGrid.h"
 #include "views/PreviewCache.h"
 #include "views/RowseLoadThread.h"
@@ -32,7 +34,7 @@ class TRowseLabel : public QLabel {
     void mouseReleaseEvent(QMouseEvent* event) override;
 
   private:
-    bool pressed_ = false;
+    ClickRecognizer click_;
 };
 
 // The thumbnail browser: the album's pictures as a grid of previews, twenty
@@ -114,6 +116,8 @@ class TfrmRowse : public Form {
     const AlbumArchive* archive_;
     QColor color_ = Qt::black;
     ViewLinks links_;
+    // The menu's items and the keys, in one table.
+    std::vector<MenuItem> commands_;
     bool closing_ = false;
 };
 

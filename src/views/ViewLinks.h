@@ -13,8 +13,9 @@ struct ViewLinks {
     // Back to the book: its slide show as it was when it was left, the book
     // in front, the view mode and the toolbar set for it.
     std::function<void()> ShowBook;
-    // The floating toolbar's shape: its picture tools, its view buttons.
-    std::function<void(bool leftTab, bool rightTab)> SetToolbarShape;
+    // The other views in front, from the browser and from the viewer.
+    std::function<void(int picture)> ShowViewer;
+    std::function<void()> ShowBrowser;
     // Whether the toolbar's magnifier button is down.
     std::function<bool()> MagnifierDown;
     // Told whenever the viewer's auto-play starts or stops.

@@ -5,6 +5,7 @@
 
 #include "HiDpiScreen.h"
 #include "archive/HotSpotRecord.h"
+#include "book/ViewSwitch.h"
 #include "gfx/PictureFile.h"
 #include "platform/Globals.h"
 #include "platform/Messages.h"

@@ -13,6 +13,7 @@
 
 #include "BookWindow.h"
 #include "archive/HotSpotRecord.h"
+#include "book/ViewSwitch.h"
 #include "gfx/PictureFile.h"
 #include "platform/FileDialog.h"
 #include "platform/Globals.h"
@@ -141,7 +142,7 @@ TEST_F(BookPointerTest, WithoutPicturesSpotsOnlyTell) {
     EXPECT_TRUE(book->BookHint->TimerActive());
     Key(Qt::Key_F12);
     Key(Qt::Key_F11);
-    EXPECT_EQ(ViewMode, 1) << "no picture view without pictures";
+    EXPECT_EQ(ViewMode, View::Book) << "no picture view without pictures";
 }
 
 TEST_F(BookPointerTest, PageEdgeStacksJumpWithOneTurn) {
@@ -217,19 +218,19 @@ TEST_F(BookPointerTest, KeysOpenTheOtherViewsAndTheOptions) {
     book->BookTimer.SetEnabled(true);
     Key(Qt::Key_F12);  // on a picture: that one
     EXPECT_EQ(PicViewForm->PictureNo, 2);
-    EXPECT_EQ(PicViewForm->Tag, 1);
+    EXPECT_EQ(PicViewForm->Tag, ViewerOrigin::Book);
     EXPECT_EQ(book->TimerWasOn, 1);
     EXPECT_FALSE(book->BookTimer.Enabled());
-    EXPECT_EQ(ViewMode, 2);
+    EXPECT_EQ(ViewMode, View::PictureViewer);
     EXPECT_EQ(ActiveCanvas, &PicViewForm->GetCanvas());
-    ViewMode = 1;
+    ViewMode = View::Book;
     Move(RightX(300), PicY(400));
     Key(Qt::Key_F12);  // elsewhere: the first
     EXPECT_EQ(PicViewForm->PictureNo, 1);
-    ViewMode = 1;
+    ViewMode = View::Book;
     Key(Qt::Key_F11);
     EXPECT_TRUE(RowseForm->isVisible());
-    EXPECT_EQ(ViewMode, 3);
+    EXPECT_EQ(ViewMode, View::Thumbnails);
     const int options = TfrmOption::ShownCount();
     // The dialog is modal: Esc from inside its loop closes it.
     QTimer::singleShot(0, [] {
@@ -243,24 +244,24 @@ TEST_F(BookPointerTest, KeysOpenTheOtherViewsAndTheOptions) {
     EXPECT_EQ(TfrmOption::ShownCount(), options + 1);
 
     // A click on a picture opens it; a hot spot naming no picture opens nothing.
-    ViewMode = 1;
+    ViewMode = View::Book;
     Click(RightX(150), PicY(150));
     EXPECT_EQ(PicViewForm->PictureNo, 3);
     for (const char* name : {"PIC9.jpg", "PICab.jpg", "PIC0.jpg", "PIC-1.jpg", "x", "PIC1.jp"}) {
-        ViewMode = 1;
+        ViewMode = View::Book;
         book->HotPicture = QString::fromLatin1(name);  // nothing of the album's three
         book->HotZone = 2;
         book->Tag = -1;  // click without a new hover test
         Click(0, 0);
         book->Tag = 0;
         EXPECT_EQ(book->HotZone, 3) << name;
-        EXPECT_EQ(ViewMode, 1) << name;
+        EXPECT_EQ(ViewMode, View::Book) << name;
     }
 }
 
 TEST_F(BookPointerTest, KeysInOtherWindowsReachTheBookButNotThoseInDialogs) {
     Open(20, 0);
-    ViewMode = 1;
+    ViewMode = View::Book;
     QWidget other;
     other.show();
     QKeyEvent space(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier);

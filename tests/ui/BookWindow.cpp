@@ -8,6 +8,7 @@
 #include "archive/AlbumArchive.h"
 #include "archive/AlbumProfile.h"
 #include "archive/MemberNames.h"
+#include "book/ViewSwitch.h"
 #include "gfx/PictureFile.h"
 #include "platform/Globals.h"
 #include "platform/Messages.h"
@@ -68,9 +69,7 @@ void BookWindowTest::Open(int pageCount, int turnTime, const std::string& album,
     if (beforeShow_)
         beforeShow_(*book);
     // As the program does once the book is up.
-    ActiveCanvas = &book->GetCanvas();
-    ViewMode = 1;
-    book->ShowFullScreen();
+    ShowBookView(*book);
     ProcessMessages();
     // The screen in device pixels: 1024 x 768 in the suites' own screen.
     ASSERT_EQ(QSize(book->GetCanvas().Width(), book->GetCanvas().Height()), ScreenDeviceSize());
@@ -79,7 +78,7 @@ void BookWindowTest::Open(int pageCount, int turnTime, const std::string& album,
 void BookWindowTest::TearDown() {
     book.reset();
     ActiveCanvas = nullptr;
-    ViewMode = 0;
+    ViewMode = View::None;
 }
 
 void BookWindowTest::Key(int key, Qt::KeyboardModifiers modifiers) {

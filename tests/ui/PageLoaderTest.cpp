@@ -54,7 +54,7 @@ class Loader {
         ASSERT_TRUE(WaitUntil([this] { return thread_->Idle(); }, thread_.get()));
     }
     // The window's way: wait until idle, then ask.
-    void Queue(int page, uint8_t direction) {
+    void Queue(int page, PageDirection direction) {
         WaitIdle();
         thread_->Request(page, direction);
     }
@@ -76,11 +76,12 @@ class Loader {
 };
 
 using Deliveries = std::vector<std::pair<int, int64_t>>;
+constexpr PageDirection kForward = PageDirection::Forward, kBackward = PageDirection::Backward;
 
 TEST(PageLoaderTest, JobsFillTheirSlotsRightPageFirst) {
     Loader loader(Pages(6));
     EXPECT_TRUE(loader.Thread().Idle());
-    loader.Queue(2, 1);
+    loader.Queue(2, kForward);
     EXPECT_FALSE(loader.Thread().Idle()) << "a request is work from the moment it is made";
     loader.WaitIdle();
     EXPECT_EQ(loader.deliveries, (Deliveries{{3, 2}, {2, 1}}));
@@ -88,8 +89,8 @@ TEST(PageLoaderTest, JobsFillTheirSlotsRightPageFirst) {
     EXPECT_TRUE(loader.Holds(2, 1));
     EXPECT_EQ(loader.cache[3].Picture.format(), kBitmapFormat);
 
-    loader.Queue(2, 0);
-    loader.Queue(6, 1);
+    loader.Queue(2, kBackward);
+    loader.Queue(6, kForward);
     loader.WaitIdle();
     EXPECT_EQ(loader.deliveries, (Deliveries{{3, 2}, {2, 1}, {1, 2}, {0, 1}, {3, 6}, {2, 5}}));
     EXPECT_TRUE(loader.Holds(1, 2));
@@ -103,20 +104,20 @@ TEST(PageLoaderTest, MissingMembersLeaveSlotsOrHotSpotsEmpty) {
     album.push_back({PageInfoName(9), {}, 0});
     album.push_back({PagePictureName(9), EncodeJpeg(Plain(8, 8, PageColour(9)), 90), 0});
     Loader loader(album);
-    loader.Queue(4, 1);
-    loader.Queue(6, 1);
+    loader.Queue(4, kForward);
+    loader.Queue(6, kForward);
     loader.WaitIdle();
     EXPECT_EQ(loader.deliveries, (Deliveries{{3, 4}, {2, 3}, {2, 5}}));
     EXPECT_TRUE(loader.Holds(3, 4)) << "the missing page 6 leaves the slot as it was";
     EXPECT_TRUE(loader.Holds(2, 5));
 
-    loader.Queue(4, 1);
+    loader.Queue(4, kForward);
     loader.WaitIdle();
     EXPECT_EQ(loader.cache[2].Info.Size(), 0) << "page 3 has no hot-spot member";
     EXPECT_FALSE(loader.cache[2].Picture.isNull());
 
-    loader.Queue(10, 1);  // a member of zero length
-    loader.Queue(-2, 0);  // before the first spread: nothing at all
+    loader.Queue(10, kForward);   // a member of zero length
+    loader.Queue(-2, kBackward);  // before the first spread: nothing at all
     loader.WaitIdle();
     EXPECT_EQ(loader.cache[2].Info.Size(), 0);
     EXPECT_EQ(loader.deliveries.back(), std::make_pair(2, int64_t{9}));
@@ -130,12 +131,12 @@ TEST(PageLoaderTest, ACorruptPageIsBarePaperAndTheLoaderGoesOn) {
     truncated.resize(truncated.size() / 3);
     album = test::With(album, PagePictureName(1), truncated);
     Loader loader(album);
-    loader.Queue(4, 1);
-    loader.Queue(2, 1);
+    loader.Queue(4, kForward);
+    loader.Queue(2, kForward);
     loader.WaitIdle();
     EXPECT_TRUE(loader.cache[3].Picture.isNull()) << "a page that does not decode shows paper";
     EXPECT_EQ(loader.cache[3].Info.Bytes(), Bytes(2, 2)) << "its hot spots still come";
-    loader.Queue(4, 1);
+    loader.Queue(4, kForward);
     loader.WaitIdle();
     EXPECT_TRUE(loader.Holds(3, 4));
     EXPECT_TRUE(loader.Thread().FailureMessage().empty());
@@ -144,13 +145,13 @@ TEST(PageLoaderTest, ACorruptPageIsBarePaperAndTheLoaderGoesOn) {
 
 TEST(PageLoaderTest, OnlyTheNewestOfTheRequestsMadeDuringAJobIsServed) {
     Loader loader(Pages(8));
-    loader.Queue(2, 1);
+    loader.Queue(2, kForward);
     // Once the job has started, its first delivery needs this thread, so it
     // cannot finish before the next two requests are in.
-    while (loader.Thread().Job() == 2)
+    while (!loader.Thread().Serving())
         std::this_thread::yield();
-    loader.Thread().Request(4, 1);
-    loader.Thread().Request(8, 0);
+    loader.Thread().Request(4, kForward);
+    loader.Thread().Request(8, kBackward);
     loader.WaitIdle();
     EXPECT_EQ(loader.deliveries, (Deliveries{{3, 2}, {2, 1}, {1, 8}, {0, 7}}));
 }
@@ -161,7 +162,7 @@ TEST(PageLoaderTest, NoWakeUpIsLostUnderManyQuickRequests) {
     int last = 0;
     for (int i = 0; i < 2000; ++i) {
         last = 2 * int(random() % 4 + 1);
-        const uint8_t direction = random() % 2;
+        const PageDirection direction = random() % 2 ? kForward : kBackward;
         if (random() % 3 == 0)
             loader.Queue(last, direction);  // after the last job
         else
@@ -179,8 +180,8 @@ TEST(PageLoaderTest, NoWakeUpIsLostUnderManyQuickRequests) {
 
 TEST(PageLoaderTest, ALoaderStoppedInTheMiddleOfAJobEnds) {
     auto loader = std::make_unique<Loader>(Pages(4, 512));
-    loader->Thread().Request(2, 1);
-    loader->Thread().Request(4, 1);
+    loader->Thread().Request(2, kForward);
+    loader->Thread().Request(4, kForward);
     loader.reset();  // serves the pending delivery while it waits
 }
 

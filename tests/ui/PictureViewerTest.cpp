@@ -16,6 +16,7 @@
 #include "ViewsWindow.h"
 #include "archive/AlbumArchive.h"
 #include "archive/MemberNames.h"
+#include "book/ViewSwitch.h"
 #include "gfx/PictureFile.h"
 #include "platform/Globals.h"
 #include "platform/ScreenCursor.h"
@@ -78,9 +79,9 @@ TEST_F(PictureViewerTest, FivePicturesWrapBothWaysAndSoDoTheirNeighbours) {
     // Shown at once, before the neighbours arrive.
     EXPECT_EQ(ShownPicture(), 1);
     Settle();
-    EXPECT_EQ(ViewMode, 2);
+    EXPECT_EQ(ViewMode, View::PictureViewer);
     EXPECT_EQ(ActiveCanvas, &Viewer().GetCanvas());
-    EXPECT_EQ(Viewer().Tag, 1);
+    EXPECT_EQ(Viewer().Tag, ViewerOrigin::Book);
     EXPECT_EQ(Slot(Viewer().PrevSlot), "PIC5.jpg=5");
     EXPECT_EQ(Slot(Viewer().NextSlot), "PIC2.jpg=2");
 
@@ -145,7 +146,7 @@ TEST_P(PictureFitTest, PicturesAreFittedIntoTheScreenAndCentred) {
         std::string(c.Name) + ".kfa",
         Replace(ViewsAlbum(), "PIC2.jpg", EncodeJpeg(Plain(c.Width, c.Height, PageColour(2)), 90)));
     OpenViews(3, album);
-    Viewer().Tag = 1;
+    Viewer().Tag = ViewerOrigin::Book;
     Viewer().ShowPicture(2);
     Settle();
     EXPECT_EQ(Viewer().Current.ScreenBitmap.size(), c.Shown.size());
@@ -222,7 +223,7 @@ TEST_F(PictureViewerTest, ReturnsWhereItWasOpenedFromAndStopsItsShow) {
     Settle();
     EXPECT_EQ(Viewer().PictureNo, 2);
     Mouse(&Viewer(), QEvent::MouseButtonPress, 300, 300, Qt::LeftButton);
-    EXPECT_EQ(ViewMode, 1);
+    EXPECT_EQ(ViewMode, View::Book);
     EXPECT_EQ(ActiveCanvas, &book->GetCanvas());
     EXPECT_TRUE(book->BookTimer.Enabled());
     EXPECT_TRUE(book->NPlay->isChecked());
@@ -234,21 +235,21 @@ TEST_F(PictureViewerTest, ReturnsWhereItWasOpenedFromAndStopsItsShow) {
     Key(Qt::Key_F11);
     Browser().CellClick(2);
     Settle();
-    EXPECT_EQ(Viewer().Tag, 2);
+    EXPECT_EQ(Viewer().Tag, ViewerOrigin::Browser);
     EXPECT_EQ(ShownPicture(), 3);
     Viewer().ToolBtnPlayClick();
     Mouse(&Viewer(), QEvent::MouseButtonPress, 300, 300, Qt::LeftButton);
-    EXPECT_EQ(ViewMode, 3);
+    EXPECT_EQ(ViewMode, View::Thumbnails);
     EXPECT_EQ(ActiveCanvas, &Browser().GetCanvas());
     EXPECT_FALSE(Viewer().Timer.Enabled());
     Browser().CellClick(0);
     Settle();
     ViewerKey(Qt::Key_F11);
-    EXPECT_EQ(ViewMode, 3);
+    EXPECT_EQ(ViewMode, View::Thumbnails);
     Browser().CellClick(0);
     Settle();
     ViewerKey(Qt::Key_F10);
-    EXPECT_EQ(ViewMode, 1);
+    EXPECT_EQ(ViewMode, View::Book);
     EXPECT_FALSE(book->BookTimer.Enabled());
     // A right click opens the menu and goes nowhere.
     Key(Qt::Key_F12);
@@ -256,7 +257,7 @@ TEST_F(PictureViewerTest, ReturnsWhereItWasOpenedFromAndStopsItsShow) {
     Mouse(&Viewer(), QEvent::MouseButtonPress, 300, 300, Qt::RightButton);
     EXPECT_TRUE(Viewer().PopupMenu->isVisible());
     Viewer().PopupMenu->hide();
-    EXPECT_EQ(ViewMode, 2);
+    EXPECT_EQ(ViewMode, View::PictureViewer);
 }
 
 TEST_F(PictureViewerTest, StepsPressedDuringAStepAreIgnored) {
@@ -313,7 +314,7 @@ TEST_F(PictureViewerTest, TurnedPhotosAreShownUpright) {
     QPainter(&halves).fillRect(200, 0, 200, 300, qRgb(20, 20, 220));
     const Album album = Replace(ViewsAlbum(), "PIC2.jpg", Jpeg(halves, ExifSegment(6, "", "")));
     OpenViews(3, Variant("turned.kfa", album));
-    Viewer().Tag = 1;
+    Viewer().Tag = ViewerOrigin::Book;
     Viewer().ShowPicture(2);
     Settle();
     ASSERT_EQ(Viewer().Current.ScreenBitmap.size(), QSize(300, 400));
@@ -325,9 +326,9 @@ TEST_F(PictureViewerTest, TurnedPhotosAreShownUpright) {
 
 TEST_F(PictureViewerTest, StepsRunRandomTransitionsFromWhatTheScreenShows) {
     OpenViews(5);
-    Viewer().Tag = 1;
+    Viewer().Tag = ViewerOrigin::Book;
     Viewer().ShowPicture(3);  // shown directly, no transition
-    ViewMode = 2;
+    ViewMode = View::PictureViewer;
     Settle();
     ASSERT_EQ(ShownPicture(), 3);
     std::set<int> styles;
@@ -341,7 +342,7 @@ TEST_F(PictureViewerTest, StepsRunRandomTransitionsFromWhatTheScreenShows) {
         EXPECT_EQ(Colour(Viewer().PicShow->OldPic()), before);
         // A click meets the transition, not the way back.
         Mouse(&Viewer(), QEvent::MouseButtonPress, 300, 300, Qt::LeftButton);
-        EXPECT_EQ(ViewMode, 2);
+        EXPECT_EQ(ViewMode, View::PictureViewer);
         if (step == 5)
             ViewerKey(Qt::Key_Space);  // a step during it: the newest shows at its end
         Settle();
@@ -363,9 +364,9 @@ TEST_F(PictureViewerTest, TheLensMagnifiesTheScreenOrTheFullPictureAndLeavesNoTr
     OpenViews(5, Variant("large.kfa", Replace(ViewsAlbum(), "PIC2.jpg", EncodeJpeg(large, 90))));
     ToolbarForm = &toolbar_;
     toolbar_.tbtnMagnifier->setChecked(true);
-    Viewer().Tag = 1;
+    Viewer().Tag = ViewerOrigin::Book;
     Viewer().ShowPicture(1);
-    ViewMode = 2;
+    ViewMode = View::PictureViewer;
     Settle();
     const auto press = [&](int x, int y) {
         Mouse(&Viewer(), QEvent::MouseButtonPress, x, y, Qt::LeftButton);
@@ -378,7 +379,7 @@ TEST_F(PictureViewerTest, TheLensMagnifiesTheScreenOrTheFullPictureAndLeavesNoTr
     const QImage before = Viewer().GetCanvas().Image().copy();
     press(512, 384);
     ASSERT_TRUE(Viewer().LensIsUp());
-    EXPECT_EQ(ViewMode, 2) << "with the magnifier the click stays";
+    EXPECT_EQ(ViewMode, View::PictureViewer) << "with the magnifier the click stays";
     EXPECT_TRUE(Viewer().FullBitmap.isNull());
     EXPECT_EQ(Viewer().Magnifier->LensRect(), QRect(384, 288, 256, 192));
     EXPECT_EQ(Viewer().Magnifier->SourceBitmap().Picture.size(), QSize(1024, 768));
@@ -419,7 +420,7 @@ TEST_F(PictureViewerTest, TheLensMagnifiesTheScreenOrTheFullPictureAndLeavesNoTr
     // The magnifier button up: the click goes back.
     toolbar_.tbtnMagnifier->setChecked(false);
     press(300, 300);
-    EXPECT_EQ(ViewMode, 1);
+    EXPECT_EQ(ViewMode, View::Book);
 }
 
 // The toolbar's buttons drive the real views, and each way between them
@@ -430,7 +431,7 @@ TEST_F(PictureViewerTest, TheToolbarDrivesTheViewsAndFollowsThem) {
     EXPECT_FALSE(toolbar_.LeftTab());
     Key(Qt::Key_F12);
     Settle();
-    ASSERT_EQ(ViewMode, 2);
+    ASSERT_EQ(ViewMode, View::PictureViewer);
     EXPECT_TRUE(toolbar_.LeftTab());
     EXPECT_EQ(ShownPicture(), 1);
     toolbar_.ToolBtnDown->click();
@@ -444,7 +445,7 @@ TEST_F(PictureViewerTest, TheToolbarDrivesTheViewsAndFollowsThem) {
     EXPECT_TRUE(toolbar_.ToolBtnPlay->isChecked());
 
     toolbar_.ToolButton8->click();  // the thumbnails
-    EXPECT_EQ(ViewMode, 3);
+    EXPECT_EQ(ViewMode, View::Thumbnails);
     EXPECT_FALSE(toolbar_.LeftTab());
     EXPECT_FALSE(Viewer().Timer.Enabled());
     EXPECT_FALSE(toolbar_.ToolBtnPlay->isChecked());
@@ -455,12 +456,12 @@ TEST_F(PictureViewerTest, TheToolbarDrivesTheViewsAndFollowsThem) {
     SettleBrowser();
     Browser().CellClick(0);
     Settle();
-    EXPECT_EQ(ViewMode, 2);
+    EXPECT_EQ(ViewMode, View::PictureViewer);
     EXPECT_EQ(ShownPicture(), 21);
     EXPECT_TRUE(toolbar_.LeftTab());
 
     toolbar_.ToolButton7->click();  // back to the book
-    EXPECT_EQ(ViewMode, 1);
+    EXPECT_EQ(ViewMode, View::Book);
     EXPECT_EQ(ActiveCanvas, &book->GetCanvas());
     EXPECT_FALSE(toolbar_.LeftTab());
 }

@@ -28,7 +28,7 @@ class ThumbnailBrowserTest : public ViewsTest {
         OpenViews(pictures, album);
         Key(Qt::Key_F11);
         SettleBrowser();
-        ASSERT_EQ(ViewMode, 3);
+        ASSERT_EQ(ViewMode, View::Thumbnails);
         ASSERT_EQ(ActiveCanvas, &Browser().GetCanvas());
     }
     void BrowserKey(int key) {
@@ -96,7 +96,7 @@ TEST_F(ThumbnailBrowserTest, TwentyOnePicturesMakeTwoPagesAndPagingBackDecodesNo
     Mouse(Browser().Cells[7], QEvent::MouseMove, 20, 20);
     EXPECT_EQ(Browser().Cells[7]->cursor().shape(), Qt::ArrowCursor);
     Browser().CellClick(7);
-    EXPECT_EQ(ViewMode, 3);
+    EXPECT_EQ(ViewMode, View::Thumbnails);
     Mouse(Browser().Cells[0], QEvent::MouseMove, 20, 20);
     EXPECT_EQ(Browser().Cells[0]->cursor().shape(), Qt::PointingHandCursor);
 
@@ -162,8 +162,8 @@ TEST_P(FullScreenFromBrowserTest, OpensTheHotCellsPictureOrTheFirst) {
         Mouse(Browser().Cells[c.HoverCell], QEvent::MouseMove, 10, 10);
     BrowserKey(Qt::Key_F12);
     Settle();
-    EXPECT_EQ(ViewMode, 2);
-    EXPECT_EQ(Viewer().Tag, 2);
+    EXPECT_EQ(ViewMode, View::PictureViewer);
+    EXPECT_EQ(Viewer().Tag, ViewerOrigin::Browser);
     EXPECT_EQ(Viewer().PictureNo, c.Opened);
     EXPECT_EQ(ShownPicture(), c.Opened);
     EXPECT_TRUE(!Browser().Loader || Browser().Loader->Idle());
@@ -204,7 +204,7 @@ TEST_F(ThumbnailBrowserTest, TheBookShowRunsOnAndIsAsItWasOnTheWayBack) {
     Key(Qt::Key_F11);
     EXPECT_TRUE(book->BookTimer.Enabled()) << "the hidden book keeps turning";
     BrowserKey(Qt::Key_F10);
-    EXPECT_EQ(ViewMode, 1);
+    EXPECT_EQ(ViewMode, View::Book);
     EXPECT_EQ(ActiveCanvas, &book->GetCanvas());
     EXPECT_TRUE(book->BookTimer.Enabled());
     EXPECT_TRUE(book->NPlay->isChecked());
@@ -244,7 +244,7 @@ TEST_F(ThumbnailBrowserTest, MenuCaptionsIconsAndKeys) {
     Mouse(Browser().Cells[4], QEvent::MouseButtonPress, 5, 5, Qt::RightButton);
     EXPECT_TRUE(Browser().PopupMenu->isVisible());
     Browser().PopupMenu->hide();
-    EXPECT_EQ(ViewMode, 3);
+    EXPECT_EQ(ViewMode, View::Thumbnails);
     // The panel sits in the bottom-right corner.
     EXPECT_EQ(Browser().PnlBottom->geometry(), QRect(1024 - 425, 768 - 48, 425, 48));
 }

@@ -10,6 +10,7 @@
 
 #include "BookWindow.h"
 #include "archive/HotSpotRecord.h"
+#include "book/ViewSwitch.h"
 #include "platform/Globals.h"
 #include "platform/MenuIcons.h"
 #include "platform/Messages.h"
@@ -106,24 +107,24 @@ TEST_F(ToolbarTest, TheBookShowsItAndEachViewSwitchShapesIt) {
     EXPECT_EQ(toolbar->mask(), ToolbarRegion(false, true, 1024));
 
     Key(Qt::Key_F12);  // the book opens the picture viewer
-    EXPECT_EQ(ViewMode, 2);
+    EXPECT_EQ(ViewMode, View::PictureViewer);
     EXPECT_TRUE(toolbar->LeftTab());
     EXPECT_TRUE(toolbar->RightTab());
     EXPECT_EQ(toolbar->mask(), ToolbarRegion(true, true, 1024));
 
-    ViewMode = 1;
+    ViewMode = View::Book;
     Key(Qt::Key_F11);  // the book's thumbnails
-    EXPECT_EQ(ViewMode, 3);
+    EXPECT_EQ(ViewMode, View::Thumbnails);
     EXPECT_FALSE(toolbar->LeftTab());
     EXPECT_EQ(toolbar->mask(), ToolbarRegion(false, true, 1024));
 }
 
 TEST_F(ToolbarTest, PageButtonsActOnTheViewInFront) {
     ASSERT_EQ(book->CurrentPage, 0);
-    ViewMode = 0;
+    ViewMode = View::None;
     toolbar->ToolBtnDown->click();
     EXPECT_EQ(book->CurrentPage, 0) << "no view in front";
-    ViewMode = 1;
+    ViewMode = View::Book;
     toolbar->ToolBtnDown->click();
     EXPECT_EQ(book->CurrentPage, 2);
     toolbar->ToolBtnDown->click();
@@ -131,7 +132,7 @@ TEST_F(ToolbarTest, PageButtonsActOnTheViewInFront) {
     toolbar->ToolbtnUp->click();
     EXPECT_EQ(book->CurrentPage, 2);
     // The other views' commands are theirs; the book's spread stays.
-    for (const int mode : {2, 3}) {
+    for (const View mode : {View::PictureViewer, View::Thumbnails}) {
         ViewMode = mode;
         toolbar->ToolBtnDown->click();
         toolbar->ToolbtnUp->click();
@@ -150,7 +151,7 @@ TEST_F(ToolbarTest, NeitherTheWindowNorItsButtonsTakeTheFocus) {
     book->setFocus();
     ProcessMessages();
     QWidget* focused = QApplication::focusWidget();
-    ViewMode = 1;
+    ViewMode = View::Book;
     toolbar->ToolBtnDown->click();
     EXPECT_EQ(QApplication::focusWidget(), focused);
     EXPECT_TRUE(toolbar->tbtnMagnifier->isCheckable());

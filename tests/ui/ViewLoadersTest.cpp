@@ -74,17 +74,21 @@ class ViewLoadersTest : public testing::Test {
 
 TEST_F(ViewLoadersTest, TheViewersLoaderIsIdleOnlyOnceEachRequestIsDelivered) {
     AlbumArchive archive(Path(), 0);
-    std::vector<std::pair<int, PicSlot>> delivered;
+    std::vector<std::pair<PicSlotSide, PicSlot>> delivered;
     {
         TLoadImageThread loader(archive, QSize(200, 200));
-        loader.Delivered = [&](uint8_t slot, PicSlot picture) {
+        loader.Delivered = [&](PicSlotSide slot, PicSlot picture) {
             EXPECT_TRUE(IsUiThread());
             delivered.push_back({slot, std::move(picture)});
         };
         WaitUntil([&] { return loader.Idle(); }, &loader);
-        for (const auto& [name, slot] : std::vector<std::pair<std::string, int>>{
-                 {"PIC2.jpg", 1}, {"pic3.JPG", 0}, {"PIC99.jpg", 1}, {"PIC4.jpg", 0}}) {
-            loader.RequestLoad(name, uint8_t(slot));
+        constexpr PicSlotSide next = PicSlotSide::Next, previous = PicSlotSide::Previous;
+        for (const auto& [name, slot] :
+             std::vector<std::pair<std::string, PicSlotSide>>{{"PIC2.jpg", next},
+                                                              {"pic3.JPG", previous},
+                                                              {"PIC99.jpg", next},
+                                                              {"PIC4.jpg", previous}}) {
+            loader.RequestLoad(name, slot);
             // Asked for and not yet taken is not idle.
             EXPECT_FALSE(loader.Idle());
             WaitUntil([&] { return loader.Idle(); }, &loader);
@@ -92,13 +96,13 @@ TEST_F(ViewLoadersTest, TheViewersLoaderIsIdleOnlyOnceEachRequestIsDelivered) {
         EXPECT_EQ(loader.FailureMessage(), "");
     }
     ASSERT_EQ(delivered.size(), 4u);
-    EXPECT_EQ(delivered[0].first, 1);
+    EXPECT_EQ(delivered[0].first, PicSlotSide::Next);
     EXPECT_EQ(delivered[0].second.Name, "PIC2.jpg");
     EXPECT_EQ(delivered[0].second.ScreenBitmap.size(), QSize(200, 150));
     EXPECT_EQ(delivered[0].second.JpegSize, QSize(400, 300));
     ASSERT_TRUE(delivered[0].second.Info);
     EXPECT_EQ(delivered[0].second.Info->at(0).Title, "T2");
-    EXPECT_EQ(delivered[1].first, 0);
+    EXPECT_EQ(delivered[1].first, PicSlotSide::Previous);
     EXPECT_FALSE(delivered[1].second.ScreenBitmap.isNull());
     EXPECT_TRUE(delivered[2].second.ScreenBitmap.isNull());
     EXPECT_FALSE(delivered[2].second.Info);

@@ -9,6 +9,7 @@
 #include <functional>
 
 #include "archive/MemberNames.h"
+#include "book/ViewSwitch.h"
 #include "gfx/PictureFile.h"
 #include "platform/Globals.h"
 #include "platform/Messages.h"

@@ -370,16 +370,17 @@ FixedPictures AlbumMaker::DrawFixedPictures() const {
 void AlbumMaker::AddBookPictures(FixedPictures&& fixed) {
     QString name = QString::fromStdString(settings_.AlbumName);
     QString span = DateSpan(firstTime_, lastTime_);
-    members_.Add("Cover.jpg", pagora::EncodeJpeg(DrawCover(fixed.Leather, name, span, coverPhoto_),
-                                                 kPageQuality));
-    members_.Add("CoverBack.jpg", fixed.CoverBack);
-    members_.Add("LeftPage.jpg", fixed.LeftPage);
-    members_.Add("RightPage.jpg", fixed.RightPage);
-    members_.Add("back.jpg", fixed.Tile);
-    members_.Add("Albumflash.jpg",
+    members_.Add(
+        pagora::kCoverMember,
+        pagora::EncodeJpeg(DrawCover(fixed.Leather, name, span, coverPhoto_), kPageQuality));
+    members_.Add(pagora::kCoverBackMember, fixed.CoverBack);
+    members_.Add(pagora::kLeftPaperMember, fixed.LeftPage);
+    members_.Add(pagora::kRightPaperMember, fixed.RightPage);
+    members_.Add(pagora::kBackgroundMember, fixed.Tile);
+    members_.Add(pagora::kSplashMember,
                  pagora::EncodeJpeg(DrawSplash(name, span, splashPreviews_), kPageQuality));
-    members_.Add("FilmBarPhoto.jpg", pagora::EncodeJpeg(strip_.Draw(), kPageQuality));
-    members_.Add("SndEffect.wav", PageRustleWav());
+    members_.Add(pagora::kFilmStripMember, pagora::EncodeJpeg(strip_.Draw(), kPageQuality));
+    members_.Add(pagora::kTurnSoundMember, PageRustleWav());
 }
 
 void AlbumMaker::AddMusic(pagora::ProfileMember& profile) {
