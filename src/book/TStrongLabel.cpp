@@ -6,7 +6,6 @@
 #include <QPainter>
 #include <QPoint>
 
-#include "platform/MessageBox.h"
 #include "platform/ScreenScale.h"
 
 namespace pagora {
@@ -126,20 +125,11 @@ void TStrongLabel::paintEvent(QPaintEvent* /*event*/) {
 
 void TStrongLabel::mousePressEvent(QMouseEvent* event) {
     // Accepted, so that a click on the label never reaches the book beneath.
-    event->setAccepted(click_.Press(event->button()));
+    click_.PressEvent(event);
 }
 
 void TStrongLabel::mouseReleaseEvent(QMouseEvent* event) {
-    if (event->button() != Qt::LeftButton) {
-        event->ignore();
-        return;
-    }
-    event->accept();
-    if (!click_.Release(event->button(), rect().contains(event->position().toPoint())) || !OnClick)
-        return;
-    // A copy, since the handler may well replace itself.
-    const std::function<void()> handler = OnClick;
-    Guarded(handler);
+    click_.ReleaseEvent(event, *this, OnClick);
 }
 
 void TStrongLabel::mouseDoubleClickEvent(QMouseEvent* event) {

@@ -1,6 +1,10 @@
 #pragma once
 
 #include <Qt>
+#include <functional>
+
+class QMouseEvent;
+class QWidget;
 
 namespace pagora {
 
@@ -26,6 +30,13 @@ class ClickRecognizer {
     }
     // Between the left button's press and its release.
     bool Pressed() const { return pressed_; }
+
+    // The same for a control's own mouse events: the left button's are
+    // accepted, so they never reach what lies beneath; others are ignored.
+    // A click runs the handler, guarded.
+    void PressEvent(QMouseEvent* event);
+    void ReleaseEvent(QMouseEvent* event, const QWidget& control,
+                      const std::function<void()>& onClick);
 
   private:
     bool pressed_ = false;

@@ -11,7 +11,6 @@
 #include "platform/Automation.h"
 #include "platform/Globals.h"
 #include "platform/MenuIcons.h"
-#include "platform/MessageBox.h"
 #include "platform/PopupMenu.h"
 #include "platform/ScreenCursor.h"
 #include "platform/ScreenScale.h"
@@ -35,18 +34,11 @@ const QColor kFrame(0, 85, 0);
 }  // namespace
 
 void TRowseLabel::mousePressEvent(QMouseEvent* event) {
-    event->setAccepted(click_.Press(event->button()));
+    click_.PressEvent(event);
 }
 
 void TRowseLabel::mouseReleaseEvent(QMouseEvent* event) {
-    if (event->button() != Qt::LeftButton) {
-        event->ignore();
-        return;
-    }
-    if (click_.Release(event->button(), rect().contains(event->position().toPoint())) && OnClick) {
-        const std::function<void()> handler = OnClick;
-        Guarded(handler);
-    }
+    click_.ReleaseEvent(event, *this, OnClick);
 }
 
 TfrmRowse::TfrmRowse(QWidget* owner, int pictureCount, const AlbumArchive* archive,
