@@ -11,9 +11,9 @@
 namespace pagora {
 namespace {
 
-// Logs what it serves ("3", or "3!" when the job saw a Drop or a stop); a
-// job can be held in Serve until the test releases it, so that requests can
-// be made while it runs.
+// Logs what it serves ("3", or "3!" when the job saw a Drop or a stop) on the
+// window thread; a job can be held in Serve until the test releases it, so
+// that requests can be made while it runs.
 class Worker final : public LatestRequestWorker<int> {
   public:
     Worker() { Resume(); }
@@ -52,8 +52,12 @@ class Worker final : public LatestRequestWorker<int> {
         const bool dropped = Dropped();
         if (again != 0)
             PostAgain(again);
-        std::lock_guard lock(mutex_);
-        log_ << (log_.tellp() > 0 ? " " : "") << request << (dropped ? "!" : "");
+        // Handed to the window thread as the loaders deliver, so that no job
+        // ends before the test has looked.
+        Synchronize([&] {
+            std::lock_guard lock(mutex_);
+            log_ << (log_.tellp() > 0 ? " " : "") << request << (dropped ? "!" : "");
+        });
     }
 
   private:
