@@ -105,7 +105,7 @@ int main(int argc, char** argv) {
     Row("cat of the same bytes (baseline)", cat, cat, size);
     Row("ExtractToStream, discarding", BestMs([&] {
             pagora::DiscardStream sink;
-            album.ExtractToStream("photo.jpg", sink);
+            album.ExtractToStream("photo.jpg", sink, pagora::AlbumArchive::kAnyLength);
         }),
         cat, size);
     // The floor for extraction into memory: the same bytes copied into fresh pages.
@@ -116,7 +116,7 @@ int main(int argc, char** argv) {
         cat, size);
     Row("ExtractToStream into memory", BestMs([&] {
             pagora::MemoryStream sink;
-            album.ExtractToStream("photo.jpg", sink);
+            album.ExtractToStream("photo.jpg", sink, pagora::AlbumArchive::kAnyLength);
         }),
         cat, size);
 
@@ -132,7 +132,7 @@ int main(int argc, char** argv) {
     Row("zlib uncompress in memory (baseline)", inflate, inflate, size);
     Row("ExtractToStream, discarding", BestMs([&] {
             pagora::DiscardStream sink;
-            album.ExtractToStream("document.dat", sink);
+            album.ExtractToStream("document.dat", sink, pagora::AlbumArchive::kAnyLength);
         }),
         inflate, size);
     Row("cat of the stored bytes", BestMs([&] { Cat(zipPath); }), inflate, stored.size());

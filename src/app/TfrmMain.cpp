@@ -100,7 +100,7 @@ bool TfrmMain::OpenAlbum() {
     automation::Record("title " + QApplication::applicationDisplayName().toStdString());
 
     Archive = AlbumArchive::OpenAt(AlbumFile.toStdString(), ArchiveBase);
-    const auto profile = Archive->Extract("profile.dat");
+    const auto profile = Archive->Extract("profile.dat", ProfileMember::kMaxLength);
     if (!profile)
         return Fail(DamagedAlbumMessage(), kStatusFailed);
     ProfileMember member;

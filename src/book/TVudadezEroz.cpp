@@ -8,6 +8,7 @@
 
 #include "archive/AlbumSetupInfo.h"
 #include "archive/HelperLibrary.h"
+#include "archive/MemberLimits.h"
 #include "archive/MemberNames.h"
 #include "book/BackgroundTile.h"
 #include "book/CoverShade.h"
@@ -159,11 +160,11 @@ void TVudadezEroz::FormCreate() {
     ScreenH = screen.height();
 
     TfrmFlash flash(this, LanguageFlag);
-    if (auto picture = Archive->Extract("Albumflash.jpg"))
+    if (auto picture = Archive->Extract("Albumflash.jpg", kMaxPreviewLength))
         flash.MainPicture = DecodeJpeg(*picture, "Albumflash.jpg", kMaxSplashArea);
     else
         flash.SetSmallLayout();
-    if (auto film = Archive->Extract("FilmBarPhoto.jpg"))
+    if (auto film = Archive->Extract("FilmBarPhoto.jpg", kMaxPreviewLength))
         flash.FilmPicture = DecodeJpeg(*film, "FilmBarPhoto.jpg", kMaxSplashArea);
     flash.ShowSplash();
     flash.repaint();
@@ -184,13 +185,13 @@ void TVudadezEroz::FormCreate() {
     // A damaged sound or track is as good as a missing one: silence.
     const std::string soundFile = TurnSoundPath();
     if (BackRangOn && !FileExists(soundFile))
-        ExtractOptional(*Archive, kTurnSoundMember, soundFile);
+        ExtractOptional(*Archive, kTurnSoundMember, soundFile, kMaxTurnSoundLength);
 
     Player = std::make_unique<MediaPlayer>();
     if (!Profile.MusicName.empty()) {
         const std::string path = MusicPath(Profile.MusicName);
         Player->FileName = QString::fromStdString(path);
-        ExtractOptional(*Archive, Profile.MusicName, path);
+        ExtractOptional(*Archive, Profile.MusicName, path, kMaxMusicLength);
     } else {
         Player->FileName = QString::fromLatin1(kNoMusic);
     }
@@ -325,7 +326,7 @@ void TVudadezEroz::CreateBuffers() {
 }
 
 QImage TVudadezEroz::LoadPagePicture(const char* member, bool halftone) {
-    const auto bytes = Archive->Extract(member);
+    const auto bytes = Archive->Extract(member, kMaxPagePictureLength);
     if (!bytes)
         throw PictureError(std::string(member) + ": the album has no such picture");
     return DecodeJpegToBox(*bytes, member, PageWidth, PageHeight, !halftone, true);
@@ -346,7 +347,7 @@ void TVudadezEroz::LoadBackground(const std::string& path) {
     if (!path.empty()) {
         LoadPictureFile(picture, path);
     } else {
-        const auto bytes = Archive->Extract("back.jpg");
+        const auto bytes = Archive->Extract("back.jpg", kMaxPagePictureLength);
         if (!bytes)
             throw PictureError("back.jpg: the album has no such picture");
         picture = DecodeJpeg(*bytes, "back.jpg");
@@ -357,7 +358,7 @@ void TVudadezEroz::LoadBackground(const std::string& path) {
 void TVudadezEroz::LoadSettings() {
     BookSettings settings;
     settings.TimerInterval = BookTimer.Interval();
-    if (auto record = Archive->Extract("AlbumProInfo.dat")) {
+    if (auto record = Archive->Extract("AlbumProInfo.dat", TAlbumSetupInfo1_1::kMaxLength)) {
         MemoryStream stream(std::move(*record));
         TAlbumSetupInfo1_1 info(&stream);
         info.Load();

@@ -61,7 +61,7 @@ int RunBundle(const std::vector<std::string>& raw) {
     pagora::AlbumWriter writer(file.Out(), static_cast<int64_t>(program.size()));
     program = {};
     for (const pagora::ArchiveEntry& entry : album.DirectoryOrder()) {
-        auto content = album.Extract(entry.Name);
+        auto content = album.Extract(entry.Name, pagora::AlbumArchive::kMaxUncompressedLength);
         if (!content)
             throw pagora::AlbumError(albumPath + ": member \"" + pagora::GbkToUtf8(entry.Name) +
                                      "\" cannot be found again");

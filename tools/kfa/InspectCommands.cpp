@@ -98,10 +98,10 @@ int RunExtract(const std::vector<std::string>& raw) {
         throw MissingMember("no member \"" + member + "\" in " + album->Path());
     if (auto out = args.Value("-o")) {
         pagora::AtomicFile file(*out);
-        album->ExtractToStream(name, file.Out());
+        album->ExtractToStream(name, file.Out(), pagora::AlbumArchive::kAnyLength);
         file.Commit();
     } else {
-        auto content = album->Extract(name);
+        auto content = album->Extract(name, pagora::AlbumArchive::kMaxUncompressedLength);
         std::cout.write(reinterpret_cast<const char*>(content->data()), content->size());
         std::cout.flush();
         if (!std::cout)
@@ -176,9 +176,10 @@ int RunInfo(const std::vector<std::string>& raw) {
         throw UsageError("expects one album");
     auto album = OpenAlbum(args.Positional()[0], args);
     AlbumFacts facts{album->Base(), album->MemberCount(), std::nullopt, nullptr, {}};
-    if (auto bytes = album->Extract(pagora::kProfileMember))
+    if (auto bytes = album->Extract(pagora::kProfileMember, pagora::ProfileMember::kMaxLength))
         facts.Profile = pagora::ReadProfile(*bytes);
-    if (album->ExtractToStream(pagora::kSetupMember, facts.SetupStream)) {
+    if (album->ExtractToStream(pagora::kSetupMember, facts.SetupStream,
+                               pagora::TAlbumSetupInfo1_1::kMaxLength)) {
         facts.Setup = std::make_unique<pagora::TAlbumSetupInfo1_1>(&facts.SetupStream);
         facts.Setup->Load();
     }
