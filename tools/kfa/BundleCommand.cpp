@@ -68,9 +68,7 @@ int RunBundle(const std::vector<std::string>& raw) {
         writer.Add(entry.Name, *content, entry.Number);
     }
     writer.Finish();
-    mode_t mask = ::umask(0);
-    ::umask(mask);
-    if (::chmod(file.TempPath().c_str(), 0777 & ~mask) != 0)
+    if (::chmod(file.TempPath().c_str(), 0777 & ~pagora::StartUmask()) != 0)
         throw pagora::AlbumError(*out + ": cannot make it executable");
     file.Commit();
     return kSuccess;
