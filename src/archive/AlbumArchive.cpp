@@ -61,11 +61,17 @@ class LoopGuard {
 };
 
 // Writes to a destination whose room grows with what the data has proven,
-// never to a stated length at once.
+// never to a stated length at once: first the room the stored bytes vouch
+// for, then twice what came out.
 class ProvenWriter {
   public:
-    ProvenWriter(Stream& destination, int64_t length)
-        : destination_(destination), origin_(destination.Position()), length_(length) {}
+    ProvenWriter(Stream& destination, int64_t length, int64_t vouched)
+        : destination_(destination),
+          origin_(destination.Position()),
+          length_(length),
+          promised_(std::min(length, vouched)) {
+        destination_.Reserve(origin_ + promised_);
+    }
     void Write(const uint8_t* data, size_t size) {
         const int64_t after = written_ + static_cast<int64_t>(size);
         if (after > promised_) {
@@ -85,14 +91,18 @@ class ProvenWriter {
     int64_t promised_ = 0;
 };
 
+// Compressed bytes present in the file vouch for this many times their
+// length in room: photos and sounds barely shrink, records and text about 4 : 1.
+constexpr int64_t kVouchedRatio = 8;
+
 // Inflates a zlib stream, fed in pieces, to the destination, stopping after
 // exactly length bytes; fewer is an error (Finish).
 class ChainInflater {
   public:
-    ChainInflater(int64_t length, const std::string& what, Stream& destination)
+    ChainInflater(int64_t length, int64_t compressed, const std::string& what, Stream& destination)
         : length_(length),
           what_(what),
-          out_(destination, length),
+          out_(destination, length, compressed * kVouchedRatio),
           piece_(static_cast<size_t>(std::min<int64_t>(length, kInflatePiece) + 1)) {
         if (inflateInit(&z_) != Z_OK)
             throw AlbumError(what + ": cannot start inflating");
@@ -393,7 +403,8 @@ bool AlbumArchive::ExtractToStream(std::string_view name, Stream& destination,
         if (entry->StoredLength > limit)
             ThrowBeyond(what, entry->StoredLength, "bytes", limit);
         destination.Seek(0);
-        ProvenWriter out(destination, entry->StoredLength);
+        // The file is at least this long (checked above).
+        ProvenWriter out(destination, entry->StoredLength, entry->StoredLength);
         ReadChain(start, entry->StoredLength, what, [&](const uint8_t* p, size_t n) {
             out.Write(p, n);
             return true;
@@ -414,7 +425,7 @@ bool AlbumArchive::ExtractToStream(std::string_view name, Stream& destination,
     if (length > limit)
         ThrowBeyond(what, length, "bytes stated", limit);
 
-    ChainInflater inflater(length, what, destination);
+    ChainInflater inflater(length, compressed, what, destination);
     ReadChain(start, compressed, what,
               [&](const uint8_t* p, size_t n) { return inflater.Feed(p, n); });
     inflater.Finish();
