@@ -32,6 +32,12 @@ int CompareEntry(const ArchiveEntry& entry, const std::string& folded) {
                      ", more than its bound of " + std::to_string(limit));
 }
 
+// A sparse file may state lengths near the int64 range.
+int64_t SaturatingTimes(int64_t length, int64_t factor) {
+    int64_t product;
+    return __builtin_mul_overflow(length, factor, &product) ? INT64_MAX : product;
+}
+
 // Deflate spends at most 15 bits on a byte, so a stream more than twice as long
 // as its content (plus room for headers) is no stream an encoder writes.
 int64_t MaxCompressedLength(int64_t limit) {
@@ -102,7 +108,7 @@ class ChainInflater {
     ChainInflater(int64_t length, int64_t compressed, const std::string& what, Stream& destination)
         : length_(length),
           what_(what),
-          out_(destination, length, compressed * kVouchedRatio),
+          out_(destination, length, SaturatingTimes(compressed, kVouchedRatio)),
           piece_(static_cast<size_t>(std::min<int64_t>(length, kInflatePiece) + 1)) {
         if (inflateInit(&z_) != Z_OK)
             throw AlbumError(what + ": cannot start inflating");
@@ -419,7 +425,7 @@ bool AlbumArchive::ExtractToStream(std::string_view name, Stream& destination,
         ThrowBeyond(what, compressed, "bytes compressed", MaxCompressedLength(limit));
     // The stated length trails the stream; the links lead to it without reading the data.
     int64_t length = ReadChainI64(start, compressed, what);
-    if (length < 0 || length >= kMaxUncompressedLength || length > compressed * kMaxInflateRatio)
+    if (length < 0 || length >= kMaxUncompressedLength || length > SaturatingTimes(compressed, kMaxInflateRatio))
         throw AlbumError(what + ": damaged: states " + std::to_string(length) + " bytes from " +
                          std::to_string(compressed) + " compressed");
     if (length > limit)
