@@ -8,7 +8,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -29,36 +28,23 @@
 namespace pagora {
 namespace {
 
+// Sanitizers reserve terabytes of address space: under them only the alarm holds.
 #if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
-constexpr bool kSanitized = true;  // sanitizers reserve terabytes of address space
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer) || \
-    __has_feature(memory_sanitizer)
-constexpr bool kSanitized = true;
+constexpr bool kLimitAddressSpace = false;
 #else
-constexpr bool kSanitized = false;
-#endif
-#else
-constexpr bool kSanitized = false;
+constexpr bool kLimitAddressSpace = true;
 #endif
 
-// What a reader may take beyond the program it runs in: the few hundred MB the
-// issue allows, on top of the libraries' address space.
+// A few hundred MB for the readers beyond the libraries' address space.
 constexpr rlim_t kAddressSpace = rlim_t{1} << 30;
 constexpr unsigned kSeconds = 60;
 
 void LimitThisProcess() {
-    if (!kSanitized) {
+    if (kLimitAddressSpace) {
         rlimit limit{kAddressSpace, kAddressSpace};
         ::setrlimit(RLIMIT_AS, &limit);
     }
     ::alarm(kSeconds);
-}
-
-bool EndsWith(const std::string& name, const char* tail) {
-    const std::string folded = FoldName(name);
-    return folded.size() >= std::strlen(tail) &&
-           folded.compare(folded.size() - std::strlen(tail), std::string::npos, tail) == 0;
 }
 
 // Every reader of the program on the album, with the bound the program gives
@@ -93,14 +79,14 @@ std::string ReadAsTheProgramDoes(const std::string& path, const std::string& wor
     for (const ArchiveEntry& entry : album->DirectoryOrder()) {
         const std::string name = FoldName(entry.Name);
         int64_t limit = 0;
-        const bool records = EndsWith(name, ".dat") && name.rfind("image", 0) == 0;
+        const bool records = name.starts_with("image") && name.ends_with(".dat");
         if (records)
             limit = HotSpotRecord::kMaxMemberLength;
-        else if (name.rfind("smallpic", 0) == 0)
+        else if (name.starts_with("smallpic"))
             limit = kMaxPreviewLength;
-        else if (name.rfind("pic", 0) == 0)
+        else if (name.starts_with("pic"))
             limit = kMaxFullPictureLength;
-        else if (EndsWith(name, ".jpg"))
+        else if (name.ends_with(".jpg"))
             limit = kMaxPagePictureLength;
         if (limit > 0)
             attempt([&] {
