@@ -118,7 +118,27 @@ class ChainInflater {
     ChainInflater(const ChainInflater&) = delete;
     ChainInflater& operator=(const ChainInflater&) = delete;
 
-    // False once no more input is wanted.
+    // Takes the next bytes of the stream; false once no more are wanted.
+    // Block payloads are gathered first: inflate runs fastest on long input.
+    bool Take(const uint8_t* data, size_t size) {
+        input_.insert(input_.end(), data, data + size);
+        if (static_cast<int64_t>(input_.size()) < kInflatePiece)
+            return true;
+        wanting_ = Feed(input_.data(), input_.size());
+        input_.clear();
+        return wanting_;
+    }
+
+    void Finish() {
+        if (wanting_ && !input_.empty())
+            Feed(input_.data(), input_.size());
+        Flush();
+        if (out_.Written() < length_)
+            throw AlbumError(what_ + ": damaged: " + std::to_string(out_.Written()) + " of " +
+                             std::to_string(length_) + " bytes inflated");
+    }
+
+  private:
     bool Feed(const uint8_t* data, size_t size) {
         z_.next_in = const_cast<uint8_t*>(data);
         z_.avail_in = static_cast<uInt>(size);
@@ -147,14 +167,6 @@ class ChainInflater {
         }
     }
 
-    void Finish() {
-        Flush();
-        if (out_.Written() < length_)
-            throw AlbumError(what_ + ": damaged: " + std::to_string(out_.Written()) + " of " +
-                             std::to_string(length_) + " bytes inflated");
-    }
-
-  private:
     void Check(int rc) const {
         if (rc != Z_OK && rc != Z_STREAM_END && rc != Z_BUF_ERROR)
             throw AlbumError(what_ + ": damaged compressed data" +
@@ -171,6 +183,8 @@ class ChainInflater {
     const std::string& what_;
     ProvenWriter out_;
     std::vector<uint8_t> piece_;
+    std::vector<uint8_t> input_;
+    bool wanting_ = true;
 };
 
 }  // namespace
@@ -425,7 +439,8 @@ bool AlbumArchive::ExtractToStream(std::string_view name, Stream& destination,
         ThrowBeyond(what, compressed, "bytes compressed", MaxCompressedLength(limit));
     // The stated length trails the stream; the links lead to it without reading the data.
     int64_t length = ReadChainI64(start, compressed, what);
-    if (length < 0 || length >= kMaxUncompressedLength || length > SaturatingTimes(compressed, kMaxInflateRatio))
+    if (length < 0 || length >= kMaxUncompressedLength ||
+        length > SaturatingTimes(compressed, kMaxInflateRatio))
         throw AlbumError(what + ": damaged: states " + std::to_string(length) + " bytes from " +
                          std::to_string(compressed) + " compressed");
     if (length > limit)
@@ -433,7 +448,7 @@ bool AlbumArchive::ExtractToStream(std::string_view name, Stream& destination,
 
     ChainInflater inflater(length, compressed, what, destination);
     ReadChain(start, compressed, what,
-              [&](const uint8_t* p, size_t n) { return inflater.Feed(p, n); });
+              [&](const uint8_t* p, size_t n) { return inflater.Take(p, n); });
     inflater.Finish();
     return true;
 }
