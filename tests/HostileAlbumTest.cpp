@@ -167,15 +167,15 @@ struct HostileCase {
 
 const HostileCase kCases[] = {
     {"zlib-bomb-image.kfa", test::WriteZlibBombImage,
-     "image1.dat\": 2122747 bytes compressed, more than its bound", 2},
+     "bytes compressed, more than its bound of 725000", 2},
     {"zlib-bomb-stating-little.kfa", test::WriteZlibBombStatingLittle, "", 2},
     {"zlib-bomb-music.kfa", test::WriteZlibBombMusic, "more than its bound of 268435456", 2},
     {"zlib-bomb-shared-by-1000-entries.kfa", test::WriteSharedZlibBomb, "more than its bound",
      1001},
     {"setup-record-bomb.kfa", test::WriteSetupRecordBomb,
-     "AlbumProInfo.dat\": 66383 bytes compressed, more than its bound", 2},
+     "bytes compressed, more than its bound of 4400", 2},
     {"profile-many-music-names.kfa", test::WriteProfileManyMusicNames,
-     "profile.dat\": 326700 bytes compressed, more than its bound", 1},
+     "bytes compressed, more than its bound of 274718", 1},
     {"picture-beyond-its-bound.kfa", test::WritePictureBeyondItsBound,
      "more than its bound of 268435456", 2},
     {"directory-100000-entries.kfa", test::WriteDirectory100000Entries, "", 100001},
