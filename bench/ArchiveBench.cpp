@@ -7,6 +7,8 @@
 #include <unistd.h>
 #include <zlib.h>
 
+#include <utility>
+
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -17,6 +19,8 @@
 #include <vector>
 
 #include "BenchTimer.h"
+#include "HostileAlbums.h"
+#include "TestFiles.h"
 #include "archive/AlbumArchive.h"
 #include "archive/AlbumWriter.h"
 #include "archive/LittleEndian.h"
@@ -69,6 +73,45 @@ void Write(const std::string& path, const std::vector<uint8_t>& bytes) {
     std::fclose(f);
 }
 
+// The most memory the work adds to this process, in MiB: measured in a child,
+// whose peak is reset first, so that runs before leave no trace.
+double PeakMiB(const std::function<void()>& work) {
+    const auto kib = [](const char* field) {
+        FILE* status = std::fopen("/proc/self/status", "r");
+        char line[256];
+        long value = 0;
+        while (status && std::fgets(line, sizeof line, status))
+            if (std::strncmp(line, field, std::strlen(field)) == 0)
+                value = std::strtol(line + std::strlen(field), nullptr, 10);
+        if (status)
+            std::fclose(status);
+        return value;
+    };
+    int pipe[2];
+    if (::pipe(pipe) != 0)
+        return -1;
+    const pid_t pid = fork();
+    if (pid == 0) {
+        if (FILE* clear = std::fopen("/proc/self/clear_refs", "w")) {
+            std::fputs("5", clear);
+            std::fclose(clear);
+        }
+        const long before = kib("VmRSS:");
+        work();
+        const long grown = kib("VmHWM:") - before;
+        ::write(pipe[1], &grown, sizeof grown);
+        _exit(0);
+    }
+    ::close(pipe[1]);
+    long grown = -1;
+    if (::read(pipe[0], &grown, sizeof grown) != sizeof grown)
+        grown = -1;
+    ::close(pipe[0]);
+    int status;
+    waitpid(pid, &status, 0);
+    return grown / 1024.0;
+}
+
 void Row(const char* what, double ms, double baseline, size_t bytes) {
     std::printf("  %-34s %9.1f ms %8.0f MB/s   x%.2f\n", what, ms, bytes / ms / 1000.0,
                 ms / baseline);
@@ -77,7 +120,7 @@ void Row(const char* what, double ms, double baseline, size_t bytes) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    size_t mib = argc > 1 ? std::strtoul(argv[1], nullptr, 10) : 128;
+    size_t mib = argc > 1 ? std::strtoul(argv[1], nullptr, 10) : 50;
     size_t size = mib << 20;
     std::string dir = std::filesystem::temp_directory_path() / "pagora-bench-XXXXXX";
     if (!mkdtemp(dir.data()))
@@ -105,7 +148,7 @@ int main(int argc, char** argv) {
     Row("cat of the same bytes (baseline)", cat, cat, size);
     Row("ExtractToStream, discarding", BestMs([&] {
             pagora::DiscardStream sink;
-            album.ExtractToStream("photo.jpg", sink);
+            album.ExtractToStream("photo.jpg", sink, pagora::AlbumArchive::kAnyLength);
         }),
         cat, size);
     // The floor for extraction into memory: the same bytes copied into fresh pages.
@@ -116,7 +159,7 @@ int main(int argc, char** argv) {
         cat, size);
     Row("ExtractToStream into memory", BestMs([&] {
             pagora::MemoryStream sink;
-            album.ExtractToStream("photo.jpg", sink);
+            album.ExtractToStream("photo.jpg", sink, pagora::AlbumArchive::kAnyLength);
         }),
         cat, size);
 
@@ -132,10 +175,45 @@ int main(int argc, char** argv) {
     Row("zlib uncompress in memory (baseline)", inflate, inflate, size);
     Row("ExtractToStream, discarding", BestMs([&] {
             pagora::DiscardStream sink;
-            album.ExtractToStream("document.dat", sink);
+            album.ExtractToStream("document.dat", sink, pagora::AlbumArchive::kAnyLength);
         }),
         inflate, size);
     Row("cat of the stored bytes", BestMs([&] { Cat(zipPath); }), inflate, stored.size());
+
+    // The zlib member as the viewer takes it: to a file (music) and into memory
+    // (records, pictures), beside plain uncompress into fresh memory.
+    std::printf("zlib member, CPU time (best of 5) and peak memory added\n");
+    const std::string out = dir + "/out.dat";
+    const auto fresh = [&] {
+        std::vector<uint8_t> target(size);
+        uLongf length = target.size();
+        uncompress(target.data(), &length, stored.data(), stored.size() - 8);
+    };
+    const auto toFile = [&] {
+        album.ExtractToFile("document.dat", out, pagora::AlbumArchive::kAnyLength);
+    };
+    const auto toMemory = [&] { album.Extract("document.dat", pagora::AlbumArchive::kAnyLength); };
+    double plain = 0;
+    for (auto [what, work] : {std::pair<const char*, std::function<void()>>{
+                                  "uncompress into fresh memory (baseline)", fresh},
+                              {"ExtractToFile", toFile},
+                              {"Extract into memory", toMemory}}) {
+        const double ms = pagora::bench::BestCpuMs(work);
+        if (plain == 0)
+            plain = ms;
+        std::printf("  %-40s %9.1f ms   x%.2f   peak +%.1f MiB\n", what, ms, ms / plain,
+                    PeakMiB(work));
+    }
+
+    // A directory of 100,000 entries: opened (read whole, sorted once) beside
+    // reading the same file into memory.
+    const std::string crowded = dir + "/crowded.kfa";
+    pagora::test::WriteDirectory100000Entries(crowded);
+    std::printf("directory of 100,000 entries\n");
+    const double read = BestMs([&] { pagora::test::ReadFile(crowded); });
+    std::printf("  %-40s %9.1f ms\n", "reading the file (baseline)", read);
+    const double open = BestMs([&] { pagora::AlbumArchive(crowded, 0); });
+    std::printf("  %-40s %9.1f ms   x%.1f\n", "AlbumArchive open", open, open / read);
 
     std::filesystem::remove_all(dir);
     return 0;

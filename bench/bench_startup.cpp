@@ -185,7 +185,9 @@ struct Figures {
 
 Figures Measure(const char* name, const std::string& album, const std::string& screens, int runs) {
     pagora::AlbumArchive archive(album, 0);
-    const auto profile = pagora::ReadProfile(*archive.Extract("profile.dat")).Profile;
+    const auto profile =
+        pagora::ReadProfile(*archive.Extract("profile.dat", pagora::ProfileMember::kMaxLength))
+            .Profile;
     std::printf("\n%s: %s\n  %.1f MB, %d members, %d pages, %d pictures\n", name, album.c_str(),
                 fs::file_size(album) / 1e6, archive.MemberCount(), profile.PageCount,
                 profile.PictureCount);

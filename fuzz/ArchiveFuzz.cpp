@@ -38,7 +38,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             album.MemberNumber(entry.Name);
             pagora::DiscardStream sink;
             try {
-                album.ExtractToStream(entry.Name, sink);
+                album.ExtractToStream(entry.Name, sink, pagora::AlbumArchive::kAnyLength);
             } catch (const pagora::AlbumError&) {
             }
         }

@@ -5,11 +5,15 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <zlib.h>
+
 #include <atomic>
+#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <thread>
 
+#include "HostileAlbums.h"
 #include "TestFiles.h"
 #include "archive/AlbumError.h"
 #include "archive/AlbumWriter.h"
@@ -23,6 +27,7 @@ using test::Bytes;
 using test::TempDir;
 
 constexpr int64_t kBlock = AlbumArchive::kBlockSize;
+constexpr int64_t kAny = AlbumArchive::kAnyLength;
 // Where the writer puts directory entry i (entries sorted by folded name).
 constexpr size_t EntryOffset(int i) {
     return 8 + 4 + 72 * i;
@@ -49,13 +54,13 @@ TEST_F(ArchiveTest, MembersRoundTripWithTheirNumbers) {
     AlbumArchive album(Save(stream.Bytes()), 0);
 
     EXPECT_EQ(album.MemberCount(), 3);
-    EXPECT_EQ(album.Extract("PIC1.jpg"), photo);
-    EXPECT_EQ(album.Extract("Image42.dat"), text);
-    EXPECT_EQ(album.Extract("song.mp3"), test::NoiseBytes(5, 3));
+    EXPECT_EQ(album.Extract("PIC1.jpg", kAny), photo);
+    EXPECT_EQ(album.Extract("Image42.dat", kAny), text);
+    EXPECT_EQ(album.Extract("song.mp3", kAny), test::NoiseBytes(5, 3));
     EXPECT_EQ(album.MemberNumber("pic1.JPG"), 42);
     EXPECT_EQ(album.MemberNumber("Image42.dat"), 0);
     EXPECT_EQ(album.MemberNumber("PIC2.jpg"), std::nullopt);
-    EXPECT_FALSE(album.Extract("PIC2.jpg"));
+    EXPECT_FALSE(album.Extract("PIC2.jpg", kAny));
 }
 
 TEST_F(ArchiveTest, NamesAreFoundInAnyLetterCase) {
@@ -86,7 +91,7 @@ TEST_F(ArchiveTest, RawMembersAreStoredAsTheyAreAndOthersCompressed) {
         else
             EXPECT_LT(e.StoredLength, 100);
     }
-    EXPECT_EQ(album.Extract("a.jpeg"), content);
+    EXPECT_EQ(album.Extract("a.jpeg", kAny), content);
 }
 
 TEST_F(ArchiveTest, LengthsAroundWholeBlocksExtractExactly) {
@@ -98,7 +103,7 @@ TEST_F(ArchiveTest, LengthsAroundWholeBlocksExtractExactly) {
     Bytes bytes = test::PackAlbum(members);
     AlbumArchive album(Save(bytes), 0);
     for (const auto& [name, content] : members)
-        EXPECT_EQ(album.Extract(name), content) << name;
+        EXPECT_EQ(album.Extract(name, kAny), content) << name;
 
     // A member filling its last block exactly ends the chain with link -1.
     const ArchiveEntry* full = nullptr;
@@ -168,8 +173,8 @@ TEST_F(ArchiveTest, ContainerBeyondFourGibibytesIsFoundByItsTrailer) {
     }
     ASSERT_EQ(FindArchiveBase(path), base);
     AlbumArchive album(path, base);
-    EXPECT_EQ(album.Extract("PIC1.jpg"), test::NoiseBytes(9000, 1));
-    EXPECT_EQ(album.Extract("profile.dat"), test::TextBytes("profile"));
+    EXPECT_EQ(album.Extract("PIC1.jpg", kAny), test::NoiseBytes(9000, 1));
+    EXPECT_EQ(album.Extract("profile.dat", kAny), test::TextBytes("profile"));
     EXPECT_EQ(album.MemberNumber("PIC1.jpg"), 7);
 }
 
@@ -186,12 +191,12 @@ TEST_F(ArchiveTest, TrailerNamingNoPlausibleBaseMeansZero) {
 TEST_F(ArchiveTest, ExtractToFileWritesTheMemberOrLeavesNoFile) {
     AlbumArchive album(Save(test::PackAlbum({{"SndEffect.wav", test::TextBytes("RIFF")}})), 0);
     std::string target = dir_.File("sound.wav");
-    album.ExtractToFile("sndeffect.WAV", target);
+    album.ExtractToFile("sndeffect.WAV", target, kAny);
     EXPECT_EQ(test::ReadFile(target), test::TextBytes("RIFF"));
 
-    album.ExtractToFile("missing.wav", target);  // an old file goes too
+    album.ExtractToFile("missing.wav", target, kAny);  // an old file goes too
     EXPECT_FALSE(std::filesystem::exists(target));
-    album.ExtractToFile("missing.wav", target);
+    album.ExtractToFile("missing.wav", target, kAny);
     EXPECT_FALSE(std::filesystem::exists(target));
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir_.Path()), {}), 1);
 }
@@ -201,7 +206,7 @@ TEST_F(ArchiveTest, ExtractToFileReplacesAPlantedLinkWithoutFollowingIt) {
     std::string victim = dir_.File("victim"), link = dir_.File("sound.wav");
     test::WriteFile(victim, test::TextBytes("precious"));
     ASSERT_EQ(::symlink(victim.c_str(), link.c_str()), 0);
-    album.ExtractToFile("SndEffect.wav", link);
+    album.ExtractToFile("SndEffect.wav", link, kAny);
     EXPECT_EQ(test::ReadFile(victim), test::TextBytes("precious"));
     EXPECT_FALSE(std::filesystem::is_symlink(link));
     EXPECT_EQ(test::ReadFile(link), test::TextBytes("RIFF"));
@@ -219,7 +224,7 @@ TEST_F(ArchiveTest, ThreadsExtractFromOneObjectAtOnce) {
         threads.emplace_back([&, t] {
             for (int round = 0; round < 20; ++round) {
                 const auto& [name, content] = members[(t + round) % members.size()];
-                if (album.Extract(name) != content)
+                if (album.Extract(name, kAny) != content)
                     ++wrong;
             }
         });
@@ -281,6 +286,8 @@ const Damage kDamages[] = {
          StoreI64(b.data() + 8192 + 4088, 8192);
      },
      "b.jpg", "larger than the album"},
+    {"ChainRevisitsABlock", [](Bytes& b) { StoreI64(b.data() + 8192 + 4088, 8192); }, "b.jpg",
+     "returns to block 8192"},
     {"UncompressedLengthBeyondDeflate",
      [](Bytes& b) {
          int64_t stored = LoadI64(b.data() + kA + 56);
@@ -312,7 +319,7 @@ TEST_P(DamagedArchive, FailsWithAMessageNamingAlbumAndMember) {
     try {
         AlbumArchive album(path, 0);
         ASSERT_NE(GetParam().Member, nullptr) << "opening should have failed";
-        album.Extract(GetParam().Member);
+        album.Extract(GetParam().Member, kAny);
         FAIL() << "extraction should have failed";
     } catch (const AlbumError& e) {
         std::string message = e.what();
@@ -327,23 +334,95 @@ TEST_P(DamagedArchive, FailsWithAMessageNamingAlbumAndMember) {
 INSTANTIATE_TEST_SUITE_P(Archive, DamagedArchive, ::testing::ValuesIn(kDamages),
                          [](const auto& info) { return std::string(info.param.Name); });
 
+// A zlib stream of the content padded with empty stored blocks, five bytes
+// each: longer than any encoder writes it.
+Bytes PaddedStream(const Bytes& content, int emptyBlocks) {
+    Bytes out = {0x78, 0x01};
+    for (int i = 0; i < emptyBlocks; ++i)
+        out.insert(out.end(), {0x00, 0x00, 0x00, 0xFF, 0xFF});
+    const auto n = static_cast<uint8_t>(content.size());
+    out.insert(out.end(), {0x01, n, 0x00, static_cast<uint8_t>(~n), 0xFF});
+    out.insert(out.end(), content.begin(), content.end());
+    const uLong sum = adler32(1, content.data(), static_cast<uInt>(content.size()));
+    for (int shift = 24; shift >= 0; shift -= 8)
+        out.push_back(static_cast<uint8_t>(sum >> shift));
+    Bytes length(8);
+    StoreI64(length.data(), static_cast<int64_t>(content.size()));
+    out.insert(out.end(), length.begin(), length.end());
+    return out;
+}
+
+struct LimitCase {
+    const char* Name;
+    const char* Member;
+    Bytes Stored;         // stored as it is under Member, which names a raw member
+    const char* Renamed;  // the same length, read as compressed; nullptr: stays raw
+    int64_t Limit;        // inside the bound, the content's length
+    const char* Error;    // a piece of the message; nullptr: extracts whole
+};
+
+class ExtractionLimit : public ArchiveTest, public ::testing::WithParamInterface<LimitCase> {};
+
+TEST_P(ExtractionLimit, HoldsAtItsEdge) {
+    const LimitCase& c = GetParam();
+    Bytes bytes = test::PackAlbum({{c.Member, c.Stored}});
+    if (c.Renamed)
+        std::memcpy(bytes.data() + EntryOffset(0) + 1, c.Renamed, std::strlen(c.Renamed));
+    AlbumArchive album(Save(bytes), 0);
+    const char* name = c.Renamed ? c.Renamed : c.Member;
+    for (bool toFile : {false, true}) {
+        const std::string target = dir_.File("out");
+        try {
+            if (toFile)
+                album.ExtractToFile(name, target, c.Limit);
+            else
+                EXPECT_EQ(album.Extract(name, c.Limit)->size(), static_cast<size_t>(c.Limit));
+            EXPECT_EQ(c.Error, nullptr) << "extraction should have failed";
+        } catch (const AlbumError& e) {
+            ASSERT_NE(c.Error, nullptr) << e.what();
+            EXPECT_NE(std::string(e.what()).find(c.Error), std::string::npos) << e.what();
+            EXPECT_NE(std::string(e.what()).find(name), std::string::npos) << e.what();
+            EXPECT_FALSE(std::filesystem::exists(target));
+        }
+    }
+}
+
+const Bytes kText = test::TextBytes(std::string(5000, 't'));
+const Bytes kStatedText = EncodeMember("t.dat", kText);
+// 2 + 5 x 819 + 5 + 10 + 4 + 8 bytes: exactly the longest stream 10 bytes may take.
+const Bytes kLongestStream = PaddedStream(Bytes(10, 'p'), 819);
+
+const LimitCase kLimitCases[] = {
+    {"RawAtItsBound", "r.jpg", test::NoiseBytes(5000), nullptr, 5000, nullptr},
+    {"RawOneBeyond", "r.jpg", test::NoiseBytes(5000), nullptr, 4999,
+     "5000 bytes, more than its bound of 4999"},
+    {"StatedAtItsBound", "t.jpg", kStatedText, "t.dat", 5000, nullptr},
+    {"StatedOneBeyond", "t.jpg", kStatedText, "t.dat", 4999,
+     "5000 bytes stated, more than its bound of 4999"},
+    {"StoredAtItsBound", "p.jpg", kLongestStream, "p.dat", 10, nullptr},
+    {"StoredOneBeyond", "p.jpg", PaddedStream(Bytes(9, 'p'), 819), "p.dat", 9,
+     "4115 bytes compressed, more than its bound of 4114"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Archive, ExtractionLimit, ::testing::ValuesIn(kLimitCases),
+                         [](const auto& info) { return std::string(info.param.Name); });
+
+TEST_F(ArchiveTest, DirectoryHoldsItsBoundOfEntries) {
+    const std::string path = dir_.File("full.kfa");
+    test::WriteDirectoryOfEntries(path, AlbumArchive::kMaxEntries);
+    EXPECT_EQ(AlbumArchive(path, 0).MemberCount(), AlbumArchive::kMaxEntries);
+    // One entry more needs a longer directory, beyond its bound: the
+    // directory-beyond-its-bound album of the hostile albums.
+}
+
 TEST_F(ArchiveTest, NameLongerThanItsFieldDropsOnlyThatEntry) {
     Bytes bytes = GoodAlbum();
     bytes[kA] = 40;
     AlbumArchive album(Save(bytes), 0);
     EXPECT_EQ(album.MemberCount(), 1);
-    EXPECT_EQ(album.Extract("b.jpg"), test::NoiseBytes(10000, 2));
+    EXPECT_EQ(album.Extract("b.jpg", kAny), test::NoiseBytes(10000, 2));
     bytes[kA] = 39;  // the longest name is still a name
     EXPECT_EQ(AlbumArchive(Save(bytes), 0).MemberCount(), 2);
-}
-
-TEST_F(ArchiveTest, ChainThatLoopsWithinTheFileEnds) {
-    Bytes bytes = GoodAlbum();
-    StoreI64(bytes.data() + 8192 + 4088, 8192);
-    AlbumArchive album(Save(bytes), 0);
-    auto content = album.Extract("b.jpg");
-    ASSERT_TRUE(content);
-    EXPECT_EQ(content->size(), 10000u);
 }
 
 TEST_F(ArchiveTest, FilesThatAreNoContainerAreRefused) {

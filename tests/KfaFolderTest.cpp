@@ -31,7 +31,7 @@ test::ProcessResult Kfa(std::vector<std::string> args) {
 }
 
 Bytes Member(const AlbumArchive& album, const std::string& name) {
-    auto bytes = album.Extract(name);
+    auto bytes = album.Extract(name, pagora::AlbumArchive::kAnyLength);
     if (!bytes)
         throw std::runtime_error("no member " + name);
     return *bytes;

@@ -65,7 +65,7 @@ struct Album {
         Profile = ReadProfile(Member(kProfileMember));
     }
     Bytes Member(const std::string& name) const {
-        auto bytes = Archive->Extract(name);
+        auto bytes = Archive->Extract(name, pagora::AlbumArchive::kAnyLength);
         if (!bytes)
             throw std::runtime_error("no member " + name);
         return *bytes;
@@ -490,7 +490,9 @@ TEST_F(KfaBundle, TheViewerCarriesTheAlbum) {
     EXPECT_EQ(listed.Out, Kfa({"list", album}).Out);
     AlbumArchive original(album, 0), carried(dir_.File("show"), program.size());
     for (const ArchiveEntry& e : original.Entries())
-        EXPECT_EQ(carried.Extract(e.Name), original.Extract(e.Name)) << e.Name;
+        EXPECT_EQ(carried.Extract(e.Name, pagora::AlbumArchive::kAnyLength),
+                  original.Extract(e.Name, pagora::AlbumArchive::kAnyLength))
+            << e.Name;
 
     // A bundle is no viewer for another album.
     r = Kfa({"bundle", album, "-o", dir_.File("twice"), "--viewer", dir_.File("show")});

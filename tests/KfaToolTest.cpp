@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 
+#include "HostileAlbums.h"
 #include "TestFiles.h"
 #include "archive/AlbumProfile.h"
 #include "archive/AlbumSetupInfo.h"
@@ -95,6 +97,30 @@ TEST_F(KfaTool, InfoAsTextAndJson) {
               "\"hasPassword\": true}, \"setup\": {\"version\": 2, \"turnTime\": 1200, "
               "\"stayTime\": 3000, \"showInfo\": false, \"backColor\": \"#332211\"}}\n");
     EXPECT_EQ(json.Out.find("pw\""), std::string::npos);
+}
+
+TEST_F(KfaTool, NamesFromStrangersPrintEscapedOneLineEach) {
+    const std::string album = dir_.File("names.kfa");
+    test::WriteNamesWithControlChars(album);
+    auto list = Kfa({"list", album});
+    ASSERT_EQ(list.Status, 0) << list.Err;
+    EXPECT_EQ(std::count(list.Out.begin(), list.Out.end(), '\n'), 8) << list.Out;
+    for (const char* line :
+         {"\\x1b[2J\\x1b[H.dat\t0\t", "forged\\x0aPIC9.jpg\\x097\\x095\\x09raw\t",
+          "cr\\x0dover.jpg\t", "del\\x7f.jpg\t", "back\\\\slash.jpg\t", "tab\\x09here.jpg\t",
+          "\xEF\xBF\xBD"
+          "1.jpg\t"})  // GBK cannot decode 9B 31
+        EXPECT_NE(("\n" + list.Out).find(std::string("\n") + line), std::string::npos)
+            << line << "\n"
+            << list.Out;
+    auto text = Kfa({"info", album});
+    EXPECT_NE(text.Out.find("name: \\x1b]0;owned\\x07\nmusic: \\x1b[2J.mp3\n"), std::string::npos)
+        << text.Out;
+    auto json = Kfa({"info", album, "--json"});
+    EXPECT_NE(
+        json.Out.find("\"albumName\": \"\\u001b]0;owned\\u0007\", \"music\": [\"\\u001b[2J.mp3\"]"),
+        std::string::npos)
+        << json.Out;
 }
 
 TEST_F(KfaTool, InfoWithoutRecordsSaysNull) {

@@ -44,11 +44,16 @@ TEST(Profile, MusicCountIsClampedToTheNamesPresent) {
         int names;
         size_t expected;
     };
+    constexpr int kMost = ProfileMember::kMaxMusicNames;
     for (Case c : {Case{0x7FFFFFFF, 2, 2}, Case{1, 2, 0}, Case{0, 2, 0}, Case{-5, 2, 0},
-                   Case{INT32_MIN, 2, 0}, Case{3, 1, 1}}) {
+                   Case{INT32_MIN, 2, 0}, Case{3, 1, 1}, Case{kMost, kMost - 1, kMost - 1},
+                   Case{kMost + 1, kMost, kMost - 1}}) {
         EXPECT_EQ(ReadProfile(ProfileBytes(c.count, c.names)).MusicList.size(), c.expected)
             << c.count << " with " << c.names;
     }
+    // The member's bound holds the most names the reader takes.
+    EXPECT_EQ(static_cast<int64_t>(ProfileBytes(kMost, kMost - 1).size()),
+              ProfileMember::kMaxLength);
     Bytes cut = ProfileBytes(3, 2);
     cut.resize(176 + 33 + 20);  // the second name is cut off
     EXPECT_EQ(ReadProfile(cut).MusicList.size(), 1u);
@@ -141,7 +146,8 @@ TEST(SetupInfo, VersionTwoRoundTripsThroughSave) {
     written.Text2 = "two";
     written.BackColor = 0x00336699;
     written.Save();
-    ASSERT_EQ(stream.Size(), 152);
+    ASSERT_EQ(stream.Size(), 152);  // the member's bound: the newest layout, whole
+    EXPECT_EQ(TAlbumSetupInfo1_1::kMaxLength, 152);
 
     TAlbumSetupInfo1_1 info = LoadSetup(stream.Bytes());
     EXPECT_EQ(info.StoredVersion(), 2);
@@ -202,6 +208,11 @@ TEST(HotSpots, CountsAreClampedToWholeRecords) {
     EXPECT_TRUE(ReadHotSpots(bytes).empty());
     EXPECT_TRUE(ReadHotSpots(Bytes(3, 0xFF)).empty());
     EXPECT_TRUE(ReadHotSpots({}).empty());
+
+    Bytes most = WriteHotSpots(std::vector<HotSpotRecord>(HotSpotRecord::kMaxCount + 1, Spot(1)));
+    EXPECT_EQ(ReadHotSpots(most).size(), static_cast<size_t>(HotSpotRecord::kMaxCount));
+    most.resize(HotSpotRecord::kMaxMemberLength);
+    EXPECT_EQ(ReadHotSpots(most).size(), static_cast<size_t>(HotSpotRecord::kMaxCount));
 }
 
 TEST(HotSpots, OverlongLengthBytesReadTheWholeField) {

@@ -20,7 +20,7 @@ std::string SampleFile(const std::string& name) {
 }
 
 std::vector<uint8_t> Member(const AlbumArchive& album, const std::string& name) {
-    auto bytes = album.Extract(name);
+    auto bytes = album.Extract(name, pagora::AlbumArchive::kAnyLength);
     if (!bytes)
         throw std::runtime_error(album.Path() + " has no member " + name);
     return *bytes;

@@ -98,7 +98,7 @@ bool TfrmMain::OpenAlbum() {
     automation::Record("title " + QApplication::applicationDisplayName().toStdString());
 
     Archive = AlbumArchive::OpenAt(AlbumFile.toStdString(), ArchiveBase);
-    const auto profile = Archive->Extract(kProfileMember);
+    const auto profile = Archive->Extract(kProfileMember, ProfileMember::kMaxLength);
     if (!profile)
         return Fail(DamagedAlbumMessage(), kStatusFailed);
     ProfileMember member;

@@ -26,57 +26,166 @@ int CompareEntry(const ArchiveEntry& entry, const std::string& folded) {
     return CompareFolded(FoldName(entry.Name), folded);
 }
 
-// Inflates a zlib stream to the destination in pieces, stopping after exactly
-// length bytes; fewer is an error.
-void Inflate(const uint8_t* data, int64_t size, int64_t length, const std::string& what,
-             Stream& destination) {
-    struct Inflater {
-        z_stream z{};
-        Inflater() { ok = inflateInit(&z) == Z_OK; }
-        ~Inflater() {
-            if (ok)
-                inflateEnd(&z);
-        }
-        bool ok;
-    } inflater;
-    z_stream& z = inflater.z;
-    if (!inflater.ok)
-        throw AlbumError(what + ": cannot start inflating");
-
-    std::vector<uint8_t> piece(std::min<int64_t>(length, kInflatePiece) + 1);
-    int64_t produced = 0;
-    int rc = Z_OK;
-    while (produced < length && rc == Z_OK) {
-        if (z.avail_in == 0 && size > 0) {
-            z.next_in = const_cast<uint8_t*>(data);
-            z.avail_in = static_cast<uInt>(std::min<int64_t>(size, kInflatePiece));
-            data += z.avail_in;
-            size -= z.avail_in;
-        }
-        z.next_out = piece.data();
-        z.avail_out = static_cast<uInt>(std::min<int64_t>(length - produced, kInflatePiece));
-        rc = inflate(&z, Z_NO_FLUSH);
-        size_t made = z.next_out - piece.data();
-        destination.Write(piece.data(), made);
-        produced += made;
-        // No progress with input left to give is not an error yet.
-        if (rc == Z_BUF_ERROR && (size > 0 || z.avail_in > 0))
-            rc = Z_OK;
-    }
-    if (length == 0 && rc == Z_OK) {
-        z.next_in = const_cast<uint8_t*>(data);
-        z.avail_in = static_cast<uInt>(std::min<int64_t>(size, kInflatePiece));
-        z.next_out = piece.data();
-        z.avail_out = 0;
-        rc = inflate(&z, Z_NO_FLUSH);
-    }
-    if (rc != Z_OK && rc != Z_STREAM_END && rc != Z_BUF_ERROR)
-        throw AlbumError(what + ": damaged compressed data" +
-                         (z.msg ? std::string(": ") + z.msg : ""));
-    if (produced < length)
-        throw AlbumError(what + ": damaged: " + std::to_string(produced) + " of " +
-                         std::to_string(length) + " bytes inflated");
+[[noreturn]] void ThrowBeyond(const std::string& what, int64_t length, const char* kind,
+                              int64_t limit) {
+    throw AlbumError(what + ": " + std::to_string(length) + " " + kind +
+                     ", more than its bound of " + std::to_string(limit));
 }
+
+// A sparse file may state lengths near the int64 range.
+int64_t SaturatingTimes(int64_t length, int64_t factor) {
+    int64_t product;
+    return __builtin_mul_overflow(length, factor, &product) ? INT64_MAX : product;
+}
+
+// Deflate spends at most 15 bits on a byte, so a stream more than twice as long
+// as its content (plus room for headers) is no stream an encoder writes.
+int64_t MaxCompressedLength(int64_t limit) {
+    return limit > (INT64_MAX - 4096) / 2 ? INT64_MAX : 2 * limit + 4096;
+}
+
+// Brent's cycle finding over the blocks of a chain: constant memory, and a
+// chain that returns to a block is caught within twice its length.
+class LoopGuard {
+  public:
+    explicit LoopGuard(int64_t start) : saved_(start) {}
+    void Step(int64_t block, const std::string& what) {
+        if (block == saved_)
+            throw AlbumError(what + ": damaged: its block chain returns to block " +
+                             std::to_string(block));
+        if (++steps_ == power_) {
+            saved_ = block;
+            power_ *= 2;
+            steps_ = 0;
+        }
+    }
+
+  private:
+    int64_t saved_;
+    int64_t power_ = 1;
+    int64_t steps_ = 0;
+};
+
+// Writes to a destination whose room grows with what the data has proven,
+// never to a stated length at once: first the room the stored bytes vouch
+// for, then twice what came out.
+class ProvenWriter {
+  public:
+    ProvenWriter(Stream& destination, int64_t length, int64_t vouched)
+        : destination_(destination),
+          origin_(destination.Position()),
+          length_(length),
+          promised_(std::min(length, vouched)) {
+        destination_.Reserve(origin_ + promised_);
+    }
+    void Write(const uint8_t* data, size_t size) {
+        const int64_t after = written_ + static_cast<int64_t>(size);
+        if (after > promised_) {
+            promised_ = std::min(length_, std::max(2 * after, 4 * kInflatePiece));
+            destination_.Reserve(origin_ + promised_);
+        }
+        destination_.Write(data, size);
+        written_ = after;
+    }
+    int64_t Written() const { return written_; }
+
+  private:
+    Stream& destination_;
+    int64_t origin_;
+    int64_t length_;
+    int64_t written_ = 0;
+    int64_t promised_ = 0;
+};
+
+// Compressed bytes present in the file vouch for this many times their
+// length in room: photos and sounds barely shrink, records and text about 4 : 1.
+constexpr int64_t kVouchedRatio = 8;
+
+// Inflates a zlib stream, fed in pieces, to the destination, stopping after
+// exactly length bytes; fewer is an error (Finish).
+class ChainInflater {
+  public:
+    ChainInflater(int64_t length, int64_t compressed, const std::string& what, Stream& destination)
+        : length_(length),
+          what_(what),
+          out_(destination, length, SaturatingTimes(compressed, kVouchedRatio)),
+          piece_(static_cast<size_t>(std::min<int64_t>(length, kInflatePiece) + 1)) {
+        if (inflateInit(&z_) != Z_OK)
+            throw AlbumError(what + ": cannot start inflating");
+        z_.next_out = piece_.data();
+    }
+    ~ChainInflater() { inflateEnd(&z_); }
+    ChainInflater(const ChainInflater&) = delete;
+    ChainInflater& operator=(const ChainInflater&) = delete;
+
+    // Takes the next bytes of the stream; false once no more are wanted.
+    // Block payloads are gathered first: inflate runs fastest on long input.
+    bool Take(const uint8_t* data, size_t size) {
+        input_.insert(input_.end(), data, data + size);
+        if (static_cast<int64_t>(input_.size()) < kInflatePiece)
+            return true;
+        wanting_ = Feed(input_.data(), input_.size());
+        input_.clear();
+        return wanting_;
+    }
+
+    void Finish() {
+        if (wanting_ && !input_.empty())
+            Feed(input_.data(), input_.size());
+        Flush();
+        if (out_.Written() < length_)
+            throw AlbumError(what_ + ": damaged: " + std::to_string(out_.Written()) + " of " +
+                             std::to_string(length_) + " bytes inflated");
+    }
+
+  private:
+    bool Feed(const uint8_t* data, size_t size) {
+        z_.next_in = const_cast<uint8_t*>(data);
+        z_.avail_in = static_cast<uInt>(size);
+        if (length_ == 0) {
+            // Nothing to make, but a damaged header still shows.
+            Check(inflate(&z_, Z_NO_FLUSH));
+            return false;
+        }
+        for (;;) {
+            // Output goes out a whole piece at a time, not per block of input.
+            if (z_.avail_out == 0) {
+                Flush();
+                if (out_.Written() == length_)
+                    return false;
+                z_.avail_out =
+                    static_cast<uInt>(std::min<int64_t>(length_ - out_.Written(), kInflatePiece));
+            }
+            const int rc = inflate(&z_, Z_NO_FLUSH);
+            if (rc == Z_STREAM_END)
+                return false;
+            if (rc == Z_BUF_ERROR)
+                return true;  // wants more input
+            Check(rc);
+            if (z_.avail_in == 0 && z_.avail_out > 0)
+                return true;
+        }
+    }
+
+    void Check(int rc) const {
+        if (rc != Z_OK && rc != Z_STREAM_END && rc != Z_BUF_ERROR)
+            throw AlbumError(what_ + ": damaged compressed data" +
+                             (z_.msg ? std::string(": ") + z_.msg : ""));
+    }
+
+    void Flush() {
+        out_.Write(piece_.data(), z_.next_out - piece_.data());
+        z_.next_out = piece_.data();
+    }
+
+    z_stream z_{};
+    int64_t length_;
+    const std::string& what_;
+    ProvenWriter out_;
+    std::vector<uint8_t> piece_;
+    std::vector<uint8_t> input_;
+    bool wanting_ = true;
+};
 
 }  // namespace
 
@@ -101,6 +210,11 @@ AlbumArchive::AlbumArchive(std::string path, int64_t base) : path_(std::move(pat
         if (length < 4 || length > fileSize_ - base_)
             throw AlbumError(what + ": not an album container (directory length " +
                              std::to_string(length) + ")");
+        if (length > kMaxDirectoryLength)
+            throw AlbumError(what + ": directory of " + std::to_string(length) +
+                             " bytes, more than its bound of " +
+                             std::to_string(kMaxDirectoryLength) + " (" +
+                             std::to_string(kMaxEntries) + " entries)");
         std::vector<uint8_t> directory = ReadChain(base_, length, what + ": directory");
 
         int32_t count = LoadI32(directory.data());
@@ -108,8 +222,12 @@ AlbumArchive::AlbumArchive(std::string path, int64_t base) : path_(std::move(pat
             throw AlbumError(what + ": damaged directory (" + std::to_string(count) +
                              " entries stated, room for " +
                              std::to_string((length - 4) / kEntrySize) + ")");
-        for (int32_t i = 0; i < count; ++i) {
-            const uint8_t* raw = directory.data() + 4 + i * kEntrySize;
+        // Sorted once; among equal names the later entry comes first, as if each
+        // were inserted before its twin.
+        std::vector<std::pair<std::string, ArchiveEntry>> keyed;
+        keyed.reserve(std::max(count, 0));
+        for (int32_t i = count - 1; i >= 0; --i) {
+            const uint8_t* raw = directory.data() + 4 + int64_t{i} * kEntrySize;
             if (raw[0] > kMaxNameLength)
                 continue;  // cannot be a name: dropped
             ArchiveEntry entry;
@@ -118,8 +236,14 @@ AlbumArchive::AlbumArchive(std::string path, int64_t base) : path_(std::move(pat
             entry.StoredLength = LoadI64(raw + 56);
             entry.FirstBlock = LoadI64(raw + 64);
             entry.DirectoryIndex = i;
-            Insert(std::move(entry));
+            std::string folded = FoldName(entry.Name);
+            keyed.emplace_back(std::move(folded), std::move(entry));
         }
+        std::stable_sort(keyed.begin(), keyed.end(),
+                         [](const auto& a, const auto& b) { return a.first < b.first; });
+        entries_.reserve(keyed.size());
+        for (auto& [folded, entry] : keyed)
+            entries_.push_back(std::move(entry));
     } catch (...) {
         ::close(fd_);
         throw;
@@ -137,28 +261,6 @@ std::string AlbumArchive::Describe(const std::string& member) const {
 bool AlbumArchive::IsRawName(std::string_view name) {
     std::string tail = FoldName(name.size() < 3 ? name : name.substr(name.size() - 3));
     return tail == "jpg" || tail == "mp3";
-}
-
-// Keeps the list sorted by folded name; an equal name goes before its twin.
-void AlbumArchive::Insert(ArchiveEntry entry) {
-    const std::string folded = FoldName(entry.Name);
-    if (entries_.empty() || CompareEntry(entries_.front(), folded) >= 0) {
-        entries_.insert(entries_.begin(), std::move(entry));
-        return;
-    }
-    if (CompareEntry(entries_.back(), folded) < 0) {
-        entries_.push_back(std::move(entry));
-        return;
-    }
-    size_t smaller = 0, notSmaller = entries_.size() - 1;
-    while (notSmaller - smaller > 1) {
-        size_t middle = smaller + (notSmaller - smaller) / 2;
-        if (CompareEntry(entries_[middle], folded) < 0)
-            smaller = middle;
-        else
-            notSmaller = middle;
-    }
-    entries_.insert(entries_.begin() + notSmaller, std::move(entry));
 }
 
 const ArchiveEntry* AlbumArchive::Find(std::string_view name) const {
@@ -226,6 +328,12 @@ void AlbumArchive::CheckBlock(int64_t offset, const std::string& what) const {
                          " lies outside the album");
 }
 
+int64_t AlbumArchive::NextBlock(int64_t block, const std::string& what) const {
+    uint8_t link[8];
+    ReadAt(block + 8 + kPayloadSize, link, sizeof link, what);
+    return LoadI64(link);
+}
+
 template <typename Sink>
 void AlbumArchive::ReadChain(int64_t start, int64_t length, const std::string& what,
                              Sink&& sink) const {
@@ -242,6 +350,7 @@ void AlbumArchive::ReadChain(int64_t start, int64_t length, const std::string& w
     int64_t windowStart = 0;
     int64_t block = start;
     int64_t produced = 0;
+    LoopGuard guard(start);
     while (produced < length) {
         CheckBlock(block, what);
         if (block < windowStart || block + kBlockSize > windowStart + int64_t(window.size())) {
@@ -253,23 +362,49 @@ void AlbumArchive::ReadChain(int64_t start, int64_t length, const std::string& w
         }
         const uint8_t* data = window.data() + (block - windowStart);
         int64_t take = std::min(kPayloadSize, length - produced);
-        sink(data + 8, static_cast<size_t>(take));
+        if (!sink(data + 8, static_cast<size_t>(take)))
+            return;
         produced += take;
-        if (produced < length)
+        if (produced < length) {
             block = LoadI64(data + 8 + kPayloadSize);
+            guard.Step(block, what);
+        }
     }
 }
 
 std::vector<uint8_t> AlbumArchive::ReadChain(int64_t start, int64_t length,
                                              const std::string& what) const {
     std::vector<uint8_t> out;
-    out.reserve(static_cast<size_t>(length));
-    ReadChain(start, length, what,
-              [&](const uint8_t* p, size_t n) { out.insert(out.end(), p, p + n); });
+    ReadChain(start, length, what, [&](const uint8_t* p, size_t n) {
+        out.insert(out.end(), p, p + n);
+        return true;
+    });
     return out;
 }
 
-bool AlbumArchive::ExtractToStream(std::string_view name, Stream& destination) const {
+int64_t AlbumArchive::ReadChainI64(int64_t start, int64_t at, const std::string& what) const {
+    int64_t block = start;
+    LoopGuard guard(start);
+    for (int64_t skipped = kPayloadSize; skipped <= at; skipped += kPayloadSize) {
+        block = NextBlock(block, what);
+        guard.Step(block, what);
+        CheckBlock(block, what);
+    }
+    uint8_t bytes[8];
+    const int64_t inBlock = at % kPayloadSize;
+    const int64_t first = std::min<int64_t>(8, kPayloadSize - inBlock);
+    ReadAt(block + 8 + inBlock, bytes, static_cast<size_t>(first), what);
+    if (first < 8) {
+        block = NextBlock(block, what);
+        guard.Step(block, what);
+        CheckBlock(block, what);
+        ReadAt(block + 8, bytes + first, static_cast<size_t>(8 - first), what);
+    }
+    return LoadI64(bytes);
+}
+
+bool AlbumArchive::ExtractToStream(std::string_view name, Stream& destination,
+                                   int64_t limit) const {
     const ArchiveEntry* entry = Find(name);
     if (!entry)
         return false;
@@ -285,38 +420,52 @@ bool AlbumArchive::ExtractToStream(std::string_view name, Stream& destination) c
     }
 
     if (IsRawName(entry->Name)) {
+        if (entry->StoredLength > limit)
+            ThrowBeyond(what, entry->StoredLength, "bytes", limit);
         destination.Seek(0);
-        destination.Reserve(entry->StoredLength);
-        ReadChain(start, entry->StoredLength, what,
-                  [&](const uint8_t* p, size_t n) { destination.Write(p, n); });
+        // The file is at least this long (checked above).
+        ProvenWriter out(destination, entry->StoredLength, entry->StoredLength);
+        ReadChain(start, entry->StoredLength, what, [&](const uint8_t* p, size_t n) {
+            out.Write(p, n);
+            return true;
+        });
         return true;
     }
 
     if (entry->StoredLength < 8)
         throw AlbumError(what + ": damaged: too short for its length");
-    std::vector<uint8_t> stored = ReadChain(start, entry->StoredLength, what);
     int64_t compressed = entry->StoredLength - 8;
-    int64_t length = LoadI64(stored.data() + compressed);
-    if (length < 0 || length >= kMaxUncompressedLength || length > compressed * kMaxInflateRatio)
+    if (compressed > MaxCompressedLength(limit))
+        ThrowBeyond(what, compressed, "bytes compressed", MaxCompressedLength(limit));
+    // The stated length trails the stream; the links lead to it without reading the data.
+    int64_t length = ReadChainI64(start, compressed, what);
+    if (length < 0 || length >= kMaxUncompressedLength ||
+        length > SaturatingTimes(compressed, kMaxInflateRatio))
         throw AlbumError(what + ": damaged: states " + std::to_string(length) + " bytes from " +
                          std::to_string(compressed) + " compressed");
+    if (length > limit)
+        ThrowBeyond(what, length, "bytes stated", limit);
 
-    destination.Reserve(destination.Position() + length);
-    Inflate(stored.data(), compressed, length, what, destination);
+    ChainInflater inflater(length, compressed, what, destination);
+    ReadChain(start, compressed, what,
+              [&](const uint8_t* p, size_t n) { return inflater.Take(p, n); });
+    inflater.Finish();
     return true;
 }
 
-std::optional<std::vector<uint8_t>> AlbumArchive::Extract(std::string_view name) const {
+std::optional<std::vector<uint8_t>> AlbumArchive::Extract(std::string_view name,
+                                                          int64_t limit) const {
     MemoryStream stream;
-    if (!ExtractToStream(name, stream))
+    if (!ExtractToStream(name, stream, limit))
         return std::nullopt;
     return stream.TakeBytes();
 }
 
-void AlbumArchive::ExtractToFile(std::string_view name, const std::string& destinationPath) const {
+void AlbumArchive::ExtractToFile(std::string_view name, const std::string& destinationPath,
+                                 int64_t limit) const {
     try {
         AtomicFile file(destinationPath);
-        if (ExtractToStream(name, file.Out())) {
+        if (ExtractToStream(name, file.Out(), limit)) {
             file.Commit();
             return;
         }

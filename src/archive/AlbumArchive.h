@@ -1,5 +1,6 @@
 #pragma once
 
+#include <climits>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -39,6 +40,12 @@ class AlbumArchive {
     // Deflate cannot expand by more than about 1032 : 1.
     static constexpr int64_t kMaxInflateRatio = 1032;
     static constexpr int64_t kMaxUncompressedLength = int64_t{1} << 31;
+    // Far beyond any album (a picture takes three or four entries), and a
+    // directory of at most 19 MB.
+    static constexpr int64_t kMaxEntries = int64_t{1} << 18;
+    static constexpr int64_t kMaxDirectoryLength = 4 + kEntrySize * kMaxEntries;
+    // For readers that stream to a file or copy whole albums: only the format bounds hold.
+    static constexpr int64_t kAnyLength = INT64_MAX;
 
     AlbumArchive(std::string path, int64_t base);
     ~AlbumArchive();
@@ -49,13 +56,18 @@ class AlbumArchive {
         return std::make_unique<AlbumArchive>(std::move(path), base);
     }
 
+    // Every extraction names the most bytes its reader takes (limit): a member
+    // whose content is longer is an AlbumError naming the member and the limit,
+    // raised before more than limit bytes are written.
+
     // False when the member does not exist; the destination is then untouched.
-    bool ExtractToStream(std::string_view name, Stream& destination) const;
+    bool ExtractToStream(std::string_view name, Stream& destination, int64_t limit) const;
     // The member's content, or nothing when it does not exist.
-    std::optional<std::vector<uint8_t>> Extract(std::string_view name) const;
+    std::optional<std::vector<uint8_t>> Extract(std::string_view name, int64_t limit) const;
     // Afterwards the file holds the member, or does not exist (the member is
     // missing or could not be read).
-    void ExtractToFile(std::string_view name, const std::string& destinationPath) const;
+    void ExtractToFile(std::string_view name, const std::string& destinationPath,
+                       int64_t limit) const;
     std::optional<int64_t> MemberNumber(std::string_view name) const;
     int32_t MemberCount() const { return static_cast<int32_t>(entries_.size()); }
     bool Contains(std::string_view name) const { return Find(name) != nullptr; }
@@ -73,11 +85,14 @@ class AlbumArchive {
 
   private:
     const ArchiveEntry* Find(std::string_view name) const;
-    void Insert(ArchiveEntry entry);
-    // Reads the chain starting at the absolute offset into the sink, in pieces.
+    // Reads the chain starting at the absolute offset into the sink, in pieces,
+    // until the sink returns false.
     template <typename Sink>
     void ReadChain(int64_t start, int64_t length, const std::string& what, Sink&& sink) const;
     std::vector<uint8_t> ReadChain(int64_t start, int64_t length, const std::string& what) const;
+    // The 8 bytes at position `at` of the chain, reached through its links alone.
+    int64_t ReadChainI64(int64_t start, int64_t at, const std::string& what) const;
+    int64_t NextBlock(int64_t block, const std::string& what) const;
     void ReadAt(int64_t offset, void* buffer, size_t count, const std::string& what) const;
     void CheckBlock(int64_t offset, const std::string& what) const;
     // "FILE: member \"NAME\"", the start of every error about a member.

@@ -1,5 +1,7 @@
 #include "archive/AlbumProfile.h"
 
+#include <algorithm>
+
 #include "archive/AlbumError.h"
 #include "archive/LittleEndian.h"
 #include "archive/MemberNames.h"
@@ -39,7 +41,8 @@ ProfileMember ReadProfile(const std::vector<uint8_t>& bytes) {
 
     if (bytes.size() < kMusicNamesOffset)
         return member;
-    int64_t further = int64_t{LoadI32(p + kMusicCountOffset)} - 1;
+    int64_t further =
+        std::min(int64_t{LoadI32(p + kMusicCountOffset)}, ProfileMember::kMaxMusicNames) - 1;
     int64_t present = static_cast<int64_t>((bytes.size() - kMusicNamesOffset) / kMusicNameSize);
     for (int64_t i = 0; i < further && i < present; ++i)
         member.MusicList.push_back(LoadShortString(p + kMusicNamesOffset + i * kMusicNameSize, 32));

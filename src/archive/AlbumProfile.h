@@ -20,6 +20,11 @@ struct AlbumProfile {
 
 // "profile.dat" as a whole: the profile and the further music names after it.
 struct ProfileMember {
+    // Music names, the first included: a few thousand tracks are more than any
+    // album plays, and the next-track search walks them all.
+    static constexpr int64_t kMaxMusicNames = 4096;
+    static constexpr int64_t kMaxLength = AlbumProfile::kSize + 4 + 33 * (kMaxMusicNames - 1);
+
     AlbumProfile Profile;
     std::vector<std::string> MusicList;
 
@@ -28,7 +33,8 @@ struct ProfileMember {
 };
 
 // Throws AlbumError when the member is shorter than the profile. A music count
-// larger than the member holds reads the names that are there.
+// larger than the member holds reads the names that are there, and never more
+// than kMaxMusicNames.
 ProfileMember ReadProfile(const std::vector<uint8_t>& bytes);
 std::vector<uint8_t> WriteProfile(const ProfileMember& member);
 

@@ -48,6 +48,9 @@ class TAlbumSetupInfo {
 // Layout version 2 adds two numbers, two texts and the background colour.
 class TAlbumSetupInfo1_1 : public TAlbumSetupInfo {
   public:
+    // The newest layout, whole: a longer member holds nothing the reader takes.
+    static constexpr int64_t kMaxLength = 1 + 4 + 4 + 1 + 4 + 4 + 65 + 65 + 4;
+
     explicit TAlbumSetupInfo1_1(Stream* stream) : TAlbumSetupInfo(stream, 2) {}
 
     void ReadFields() override;

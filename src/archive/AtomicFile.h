@@ -1,5 +1,7 @@
 #pragma once
 
+#include <sys/types.h>
+
 #include <memory>
 #include <string>
 
@@ -28,5 +30,8 @@ class AtomicFile {
     std::unique_ptr<FileStream> stream_;
     bool committed_ = false;
 };
+
+// The umask the process started with, read once and never changed.
+mode_t StartUmask();
 
 }  // namespace pagora

@@ -1,5 +1,7 @@
 #include "archive/HotSpotRecord.h"
 
+#include <algorithm>
+
 #include "archive/LittleEndian.h"
 
 namespace pagora {
@@ -8,7 +10,7 @@ std::vector<HotSpotRecord> ReadHotSpots(const std::vector<uint8_t>& bytes) {
     std::vector<HotSpotRecord> records;
     if (bytes.size() < 4)
         return records;
-    int64_t count = LoadI32(bytes.data());
+    int64_t count = std::min(int64_t{LoadI32(bytes.data())}, HotSpotRecord::kMaxCount);
     int64_t present = static_cast<int64_t>((bytes.size() - 4) / HotSpotRecord::kSize);
     for (int64_t i = 0; i < count && i < present; ++i) {
         const uint8_t* p = bytes.data() + 4 + i * HotSpotRecord::kSize;

@@ -10,6 +10,11 @@ namespace pagora {
 // the top-left of the page's picture, and its texts (GBK bytes).
 struct HotSpotRecord {
     static constexpr int kSize = 352;
+    // Pictures on one page, or texts of one picture: a page showing a thousand
+    // pictures is beyond any album.
+    static constexpr int64_t kMaxCount = 1024;
+    // The information member that holds kMaxCount records.
+    static constexpr int64_t kMaxMemberLength = 4 + kSize * kMaxCount;
 
     int32_t Left = 0;
     int32_t Top = 0;
@@ -25,7 +30,8 @@ struct HotSpotRecord {
 
 // The information member of a page or a picture: an int32 count, then the
 // records. A count beyond what the member holds reads the whole records that
-// are there; a negative count or an empty member means none.
+// are there, never more than kMaxCount; a negative count or an empty member
+// means none.
 std::vector<HotSpotRecord> ReadHotSpots(const std::vector<uint8_t>& bytes);
 std::vector<uint8_t> WriteHotSpots(const std::vector<HotSpotRecord>& records);
 

@@ -22,6 +22,13 @@ size_t MemoryStream::Read(void* buffer, size_t count) {
 void MemoryStream::Write(const void* buffer, size_t count) {
     if (count == 0)
         return;
+    const auto* data = static_cast<const uint8_t*>(buffer);
+    if (position_ == bytes_.size()) {
+        // Appending copies once, without zeroing the new bytes first.
+        bytes_.insert(bytes_.end(), data, data + count);
+        position_ += count;
+        return;
+    }
     if (position_ + count > bytes_.size())
         bytes_.resize(position_ + count);
     std::memcpy(bytes_.data() + position_, buffer, count);

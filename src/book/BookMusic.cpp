@@ -1,4 +1,5 @@
 // The book's background music and its turn sound.
+#include "archive/MemberLimits.h"
 #include "archive/MemberNames.h"
 #include "book/MusicFiles.h"
 #include "book/TVudadezEroz.h"
@@ -56,7 +57,7 @@ void TVudadezEroz::NextTrack() {
     const std::string path = MusicPath(next);
     Player->FileName = QString::fromStdString(path);
     if (!FileExists(path))
-        ExtractOptional(*Archive, next, path);
+        ExtractOptional(*Archive, next, path, kMaxMusicLength);
 }
 
 void TVudadezEroz::PlayTurnSound() {
@@ -67,7 +68,7 @@ void TVudadezEroz::PlayTurnSound() {
         turnSoundTried_ = true;
         const std::string path = TurnSoundPath();
         if (!FileExists(path))
-            ExtractOptional(*Archive, kTurnSoundMember, path);
+            ExtractOptional(*Archive, kTurnSoundMember, path, kMaxTurnSoundLength);
         TurnSound.Load(path);
     }
     TurnSound.Play();

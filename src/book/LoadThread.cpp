@@ -4,6 +4,8 @@
 #include <string>
 
 #include "archive/AlbumArchive.h"
+#include "archive/HotSpotRecord.h"
+#include "archive/MemberLimits.h"
 #include "archive/MemberNames.h"
 #include "gfx/PictureFile.h"
 #include "platform/Automation.h"
@@ -36,7 +38,7 @@ void TLoadThread::LoadHalf() {
     // A page that cannot be read or decoded is delivered as bare paper rather
     // than ending the loader, so the turns that wait on it still end.
     try {
-        bytes = archive_.Extract(name);
+        bytes = archive_.Extract(name, kMaxPagePictureLength);
         if (!bytes)
             return;  // the slot keeps what it had
         WorkBmp = DecodeJpegToBox(*bytes, name, picWidth_, picHeight_, false, true);
@@ -48,7 +50,7 @@ void TLoadThread::LoadHalf() {
     bytes.reset();
     WorkInfo = MemoryStream();
     try {
-        archive_.ExtractToStream(PageInfoName(page), WorkInfo);
+        archive_.ExtractToStream(PageInfoName(page), WorkInfo, HotSpotRecord::kMaxMemberLength);
     } catch (const std::exception& error) {
         WorkInfo = MemoryStream();
         if (automation::Active())

@@ -26,10 +26,10 @@ std::string NextMusicMember(const std::string& playing, const std::string& music
     return musicList.front();
 }
 
-bool ExtractOptional(const AlbumArchive& archive, std::string_view member,
-                     const std::string& path) {
+bool ExtractOptional(const AlbumArchive& archive, std::string_view member, const std::string& path,
+                     int64_t limit) {
     try {
-        archive.ExtractToFile(member, path);
+        archive.ExtractToFile(member, path, limit);
     } catch (const std::exception&) {
         // ExtractToFile leaves no file behind when it fails.
     }

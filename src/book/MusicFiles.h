@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -29,6 +30,7 @@ std::string NextMusicMember(const std::string& playing, const std::string& music
 // Extracts the member to the file. Music and the turn sound are optional, so a
 // member that is missing, damaged or cannot be written leaves no file and
 // reports nothing; returns whether the file is there.
-bool ExtractOptional(const AlbumArchive& archive, std::string_view member, const std::string& path);
+bool ExtractOptional(const AlbumArchive& archive, std::string_view member, const std::string& path,
+                     int64_t limit);
 
 }  // namespace pagora

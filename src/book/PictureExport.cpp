@@ -8,6 +8,7 @@
 #include "archive/AlbumError.h"
 #include "archive/AtomicFile.h"
 #include "archive/LittleEndian.h"
+#include "archive/MemberLimits.h"
 #include "gfx/PictureError.h"
 #include "gfx/PictureFile.h"
 #include "platform/SectionName.h"
@@ -80,14 +81,14 @@ void ExportPicture(const AlbumArchive& archive, const std::string& member, const
         throw AlbumError(archive.Path() + ": member \"" + member + "\": no such picture to export");
     if (kind == ExportKind::Jpg) {
         AtomicFile file(path);
-        archive.ExtractToStream(member, file.Out());
+        archive.ExtractToStream(member, file.Out(), kMaxFullPictureLength);
         file.Commit();
         return;
     }
     // Decoded before the file is made, so a bad picture leaves no trace.
     QImage picture;
     {
-        const auto bytes = archive.Extract(member);
+        const auto bytes = archive.Extract(member, kMaxFullPictureLength);
         picture = DecodeJpeg(*bytes, member);
     }
     AtomicFile file(path);

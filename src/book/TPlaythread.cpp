@@ -1,5 +1,6 @@
 #include "book/TPlaythread.h"
 
+#include "archive/MemberLimits.h"
 #include "book/MusicFiles.h"
 #include "gfx/Folders.h"
 #include "gfx/Sound.h"
@@ -23,7 +24,7 @@ void TPlaythread::Execute() {
     // A track that cannot be extracted stays missing; the start still runs,
     // or the tag would stay 1.
     if (fileName_ != kNoMusic && !FileExists(fileName_))
-        ExtractOptional(*archive_, musicName_, fileName_);
+        ExtractOptional(*archive_, musicName_, fileName_, kMaxMusicLength);
     Synchronize([this] { StartMusic(); });
 }
 

@@ -8,6 +8,7 @@
 
 #include "archive/AlbumSetupInfo.h"
 #include "archive/HelperLibrary.h"
+#include "archive/MemberLimits.h"
 #include "archive/MemberNames.h"
 #include "book/BackgroundTile.h"
 #include "book/CoverShade.h"
@@ -152,11 +153,11 @@ void TVudadezEroz::FormCreate() {
     ScreenH = screen.height();
 
     TfrmFlash flash(this, LanguageFlag);
-    if (auto picture = Archive->Extract(kSplashMember))
+    if (auto picture = Archive->Extract(kSplashMember, kMaxPreviewLength))
         flash.MainPicture = DecodeJpeg(*picture, kSplashMember, kMaxSplashArea);
     else
         flash.SetSmallLayout();
-    if (auto film = Archive->Extract(kFilmStripMember))
+    if (auto film = Archive->Extract(kFilmStripMember, kMaxPreviewLength))
         flash.FilmPicture = DecodeJpeg(*film, kFilmStripMember, kMaxSplashArea);
     flash.ShowSplash();
     flash.repaint();
@@ -177,13 +178,13 @@ void TVudadezEroz::FormCreate() {
     // A damaged sound or track is as good as a missing one: silence.
     const std::string soundFile = TurnSoundPath();
     if (BackRangOn && !FileExists(soundFile))
-        ExtractOptional(*Archive, kTurnSoundMember, soundFile);
+        ExtractOptional(*Archive, kTurnSoundMember, soundFile, kMaxTurnSoundLength);
 
     Player = std::make_unique<MediaPlayer>();
     if (!Profile.MusicName.empty()) {
         const std::string path = MusicPath(Profile.MusicName);
         Player->FileName = QString::fromStdString(path);
-        ExtractOptional(*Archive, Profile.MusicName, path);
+        ExtractOptional(*Archive, Profile.MusicName, path, kMaxMusicLength);
     } else {
         Player->FileName = QString::fromLatin1(kNoMusic);
     }
@@ -317,7 +318,7 @@ void TVudadezEroz::CreateBuffers() {
 }
 
 QImage TVudadezEroz::LoadPagePicture(const char* member, bool halftone) {
-    const auto bytes = Archive->Extract(member);
+    const auto bytes = Archive->Extract(member, kMaxPagePictureLength);
     if (!bytes)
         throw PictureError(std::string(member) + ": the album has no such picture");
     return DecodeJpegToBox(*bytes, member, PageWidth, PageHeight, !halftone, true);
@@ -338,7 +339,7 @@ void TVudadezEroz::LoadBackground(const std::string& path) {
     if (!path.empty()) {
         LoadPictureFile(picture, path);
     } else {
-        const auto bytes = Archive->Extract(kBackgroundMember);
+        const auto bytes = Archive->Extract(kBackgroundMember, kMaxPagePictureLength);
         if (!bytes)
             throw PictureError(std::string(kBackgroundMember) + ": the album has no such picture");
         picture = DecodeJpeg(*bytes, kBackgroundMember);
@@ -349,7 +350,7 @@ void TVudadezEroz::LoadBackground(const std::string& path) {
 void TVudadezEroz::LoadSettings() {
     BookSettings settings;
     settings.TimerInterval = BookTimer.Interval();
-    if (auto record = Archive->Extract(kSetupMember)) {
+    if (auto record = Archive->Extract(kSetupMember, TAlbumSetupInfo1_1::kMaxLength)) {
         MemoryStream stream(std::move(*record));
         TAlbumSetupInfo1_1 info(&stream);
         info.Load();

@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "archive/AlbumArchive.h"
+#include "archive/MemberLimits.h"
 #include "archive/MemberNames.h"
 #include "archive/NameFold.h"
 #include "gfx/Orientation.h"
@@ -28,7 +29,8 @@ PicSlot LoadPicSlot(const AlbumArchive& archive, const std::string& name, QSize 
     slot.Name = name;
     try {
         if (const auto number = archive.MemberNumber(name)) {
-            if (auto bytes = archive.Extract(PictureInfoName(*number)))
+            if (auto bytes =
+                    archive.Extract(PictureInfoName(*number), HotSpotRecord::kMaxMemberLength))
                 slot.Info =
                     std::make_shared<const std::vector<HotSpotRecord>>(ReadHotSpots(*bytes));
         }
@@ -36,7 +38,7 @@ PicSlot LoadPicSlot(const AlbumArchive& archive, const std::string& name, QSize 
         Note(failed, error);
     }
     try {
-        if (auto bytes = archive.Extract(name)) {
+        if (auto bytes = archive.Extract(name, kMaxFullPictureLength)) {
             auto stored = std::make_shared<const std::vector<uint8_t>>(std::move(*bytes));
             slot.JpegSize = UprightJpegSize(*stored, name);
             slot.ScreenBitmap = DecodeUprightJpegToBox(*stored, name, screen.width(),

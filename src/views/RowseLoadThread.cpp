@@ -4,6 +4,7 @@
 #include <string>
 
 #include "archive/AlbumArchive.h"
+#include "archive/MemberLimits.h"
 #include "archive/MemberNames.h"
 #include "gfx/Orientation.h"
 #include "platform/Automation.h"
@@ -50,7 +51,7 @@ QImage TLoadThread::MakePreview(int k) {
     const std::string name = SmallPictureName(int64_t{k} + 1);
     // A missing or damaged preview leaves its cell empty for the run.
     try {
-        if (auto bytes = archive_.Extract(name))
+        if (auto bytes = archive_.Extract(name, kMaxPreviewLength))
             return DecodeUprightJpegToBox(*bytes, name, previewBox_.width(), previewBox_.height(),
                                           false, false);
         if (automation::Active())

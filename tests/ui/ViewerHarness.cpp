@@ -215,7 +215,8 @@ Album ReadAlbum(const std::string& path) {
     AlbumArchive archive(path, 0);
     Album album;
     for (const ArchiveEntry& entry : archive.DirectoryOrder())
-        album.push_back({entry.Name, *archive.Extract(entry.Name), entry.Number});
+        album.push_back({entry.Name, *archive.Extract(entry.Name, pagora::AlbumArchive::kAnyLength),
+                         entry.Number});
     return album;
 }
 

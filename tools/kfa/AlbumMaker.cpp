@@ -27,6 +27,7 @@
 #include "archive/AtomicFile.h"
 #include "archive/Gbk.h"
 #include "archive/HotSpotRecord.h"
+#include "archive/MemberLimits.h"
 #include "archive/MemberNames.h"
 #include "archive/NameFold.h"
 #include "book/BookLayout.h"
@@ -46,7 +47,6 @@ constexpr size_t kMusicNameBytes = 32;
 constexpr int kPageQuality = 90;
 constexpr int kPreviewQuality = 85;
 constexpr int kSplashPreviews = 3;
-constexpr int64_t kMaxMusicFileSize = int64_t(256) << 20;
 
 // Qt paints text only inside a GUI application; without a display the
 // offscreen platform serves.
@@ -270,6 +270,12 @@ MadePhoto AlbumMaker::MakePhoto(const PhotoEntry& entry, int page) const {
     Photo photo;
     try {
         photo = LoadPhoto(entry.Path, PhotoBox(PictureArea()).size(), !settings_.NoPictures);
+        // The viewer refuses a larger picture member.
+        if (static_cast<int64_t>(photo.PictureJpeg.size()) > pagora::kMaxFullPictureLength)
+            throw pagora::PictureError(entry.Path + ": " +
+                                       std::to_string(photo.PictureJpeg.size()) +
+                                       " bytes, more than an album's picture may hold (" +
+                                       std::to_string(pagora::kMaxFullPictureLength) + ")");
     } catch (const pagora::PictureError& error) {
         if (!settings_.SkipBad)
             throw;
@@ -386,7 +392,7 @@ void AlbumMaker::AddBookPictures(FixedPictures&& fixed) {
 void AlbumMaker::AddMusic(pagora::ProfileMember& profile) {
     for (const std::string& path : settings_.Music) {
         std::string name = MusicMemberName(path, members_);
-        members_.Add(name, ReadWholeFile(path, kMaxMusicFileSize));
+        members_.Add(name, ReadWholeFile(path, pagora::kMaxMusicLength));
         if (profile.Profile.MusicName.empty())
             profile.Profile.MusicName = name;
         else

@@ -61,16 +61,14 @@ int RunBundle(const std::vector<std::string>& raw) {
     pagora::AlbumWriter writer(file.Out(), static_cast<int64_t>(program.size()));
     program = {};
     for (const pagora::ArchiveEntry& entry : album.DirectoryOrder()) {
-        auto content = album.Extract(entry.Name);
+        auto content = album.Extract(entry.Name, pagora::AlbumArchive::kMaxUncompressedLength);
         if (!content)
             throw pagora::AlbumError(albumPath + ": member \"" + pagora::GbkToUtf8(entry.Name) +
                                      "\" cannot be found again");
         writer.Add(entry.Name, *content, entry.Number);
     }
     writer.Finish();
-    mode_t mask = ::umask(0);
-    ::umask(mask);
-    if (::chmod(file.TempPath().c_str(), 0777 & ~mask) != 0)
+    if (::chmod(file.TempPath().c_str(), 0777 & ~pagora::StartUmask()) != 0)
         throw pagora::AlbumError(*out + ": cannot make it executable");
     file.Commit();
     return kSuccess;

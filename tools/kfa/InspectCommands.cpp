@@ -1,13 +1,12 @@
 #include <unistd.h>
 
 #include <cstdio>
-#include <iomanip>
 #include <iostream>
 #include <memory>
-#include <sstream>
 
 #include "Arguments.h"
 #include "Commands.h"
+#include "PrintedText.h"
 #include "archive/AlbumArchive.h"
 #include "archive/AlbumError.h"
 #include "archive/AlbumProfile.h"
@@ -31,37 +30,22 @@ std::unique_ptr<pagora::AlbumArchive> OpenAlbum(const std::string& path, const A
     return pagora::AlbumArchive::OpenAt(path, offset);
 }
 
-std::string JsonString(const std::string& utf8) {
-    std::ostringstream out;
-    out << '"';
-    for (unsigned char c : utf8) {
-        switch (c) {
-            case '"':
-                out << "\\\"";
-                break;
-            case '\\':
-                out << "\\\\";
-                break;
-            case '\n':
-                out << "\\n";
-                break;
-            case '\r':
-                out << "\\r";
-                break;
-            case '\t':
-                out << "\\t";
-                break;
-            default:
-                if (c < 0x20)
-                    out << "\\u" << std::hex << std::setw(4) << std::setfill('0') << int(c)
-                        << std::dec;
-                else
-                    out << c;
-        }
+// Standard output as a stream: kfa extract writes a member there in pieces.
+class StandardOutput : public pagora::Stream {
+  public:
+    size_t Read(void*, size_t) override { return 0; }
+    void Write(const void* buffer, size_t count) override {
+        if (std::fwrite(buffer, 1, count, stdout) != count)
+            throw std::runtime_error("cannot write to standard output");
+        written_ += static_cast<int64_t>(count);
     }
-    out << '"';
-    return out.str();
-}
+    int64_t Position() const override { return written_; }
+    void Seek(int64_t) override {}
+    int64_t Size() const override { return written_; }
+
+  private:
+    int64_t written_ = 0;
+};
 
 std::string ColorText(int32_t windowsColor) {
     char text[8];
@@ -76,7 +60,8 @@ int RunList(const std::vector<std::string>& raw) {
         throw UsageError("expects one album");
     auto album = OpenAlbum(args.Positional()[0], args);
     for (const pagora::ArchiveEntry& e : album->DirectoryOrder()) {
-        std::cout << pagora::GbkToUtf8(e.Name) << '\t' << e.Number << '\t' << e.StoredLength << '\t'
+        std::cout << TerminalText(pagora::GbkToUtf8(e.Name)) << '\t' << e.Number << '\t'
+                  << e.StoredLength << '\t'
                   << (pagora::AlbumArchive::IsRawName(e.Name) ? "raw" : "zlib") << '\n';
     }
     return kSuccess;
@@ -97,14 +82,14 @@ int RunExtract(const std::vector<std::string>& raw) {
     if (name.empty() || !album->Contains(name))
         throw MissingMember("no member \"" + member + "\" in " + album->Path());
     if (auto out = args.Value("-o")) {
+        // Streamed to the file: any length takes constant memory.
         pagora::AtomicFile file(*out);
-        album->ExtractToStream(name, file.Out());
+        album->ExtractToStream(name, file.Out(), pagora::AlbumArchive::kAnyLength);
         file.Commit();
     } else {
-        auto content = album->Extract(name);
-        std::cout.write(reinterpret_cast<const char*>(content->data()), content->size());
-        std::cout.flush();
-        if (!std::cout)
+        StandardOutput output;
+        album->ExtractToStream(name, output, pagora::AlbumArchive::kAnyLength);
+        if (std::fflush(stdout) != 0)
             throw std::runtime_error("cannot write to standard output");
     }
     return kSuccess;
@@ -123,9 +108,9 @@ void PrintText(const AlbumFacts& f) {
     if (f.Profile) {
         const pagora::AlbumProfile& p = f.Profile->Profile;
         std::cout << "pages: " << p.PageCount << "\npictures: " << p.PictureCount
-                  << "\nname: " << pagora::GbkToUtf8(p.AlbumName) << "\nmusic:";
+                  << "\nname: " << TerminalText(pagora::GbkToUtf8(p.AlbumName)) << "\nmusic:";
         for (const std::string& m : f.Profile->PlayOrder())
-            std::cout << ' ' << pagora::GbkToUtf8(m);
+            std::cout << ' ' << TerminalText(pagora::GbkToUtf8(m));
         std::cout << "\npassword: " << (p.Password.empty() ? "no" : "yes") << "\n";
     } else {
         std::cout << "profile: none\n";
@@ -176,9 +161,10 @@ int RunInfo(const std::vector<std::string>& raw) {
         throw UsageError("expects one album");
     auto album = OpenAlbum(args.Positional()[0], args);
     AlbumFacts facts{album->Base(), album->MemberCount(), std::nullopt, nullptr, {}};
-    if (auto bytes = album->Extract(pagora::kProfileMember))
+    if (auto bytes = album->Extract(pagora::kProfileMember, pagora::ProfileMember::kMaxLength))
         facts.Profile = pagora::ReadProfile(*bytes);
-    if (album->ExtractToStream(pagora::kSetupMember, facts.SetupStream)) {
+    if (album->ExtractToStream(pagora::kSetupMember, facts.SetupStream,
+                               pagora::TAlbumSetupInfo1_1::kMaxLength)) {
         facts.Setup = std::make_unique<pagora::TAlbumSetupInfo1_1>(&facts.SetupStream);
         facts.Setup->Load();
     }
@@ -195,7 +181,8 @@ Command ListCommand() {
     return {"list", "one line per member: name, number, stored length, raw|zlib",
             std::string("Usage: kfa list ALBUM [--base N]\n\n"
                         "Prints one line per member in directory order:\n"
-                        "NAME<TAB>NUMBER<TAB>STORED_LENGTH<TAB>raw|zlib (names in UTF-8).\n\n") +
+                        "NAME<TAB>NUMBER<TAB>STORED_LENGTH<TAB>raw|zlib (names in UTF-8, control\n"
+                        "characters and backslashes as escapes: \\x1b, \\\\).\n\n") +
                 kBaseHelp,
             RunList};
 }

@@ -1,3 +1,4 @@
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -58,8 +59,17 @@ bool SameProgram(const std::string& file, int64_t length, const std::string& pro
     return true;
 }
 
-// This process becomes the program; only a failure to start returns.
-[[noreturn]] void Run(const std::string& program, const std::string& openFile) {
+// Messages about the opened descriptor name the album the user gave.
+std::string NameInstead(std::string message, const std::string& opened, const std::string& album) {
+    for (size_t at = message.find(opened); at != std::string::npos;
+         at = message.find(opened, at + album.size()))
+        message.replace(at, opened.size(), album);
+    return message;
+}
+
+// This process becomes the program (the open file, when fd is one); only a
+// failure to start returns.
+[[noreturn]] void Run(const std::string& program, const std::string& openFile, int fd = -1) {
     const std::string prefix = std::string(pagora::kOpenFileVariable) + "=";
     std::vector<std::string> variables;
     for (char** v = environ; *v != nullptr; ++v)
@@ -75,7 +85,10 @@ bool SameProgram(const std::string& file, int64_t length, const std::string& pro
     char* argv[] = {name.data(), nullptr};
     std::cout.flush();
     std::fflush(nullptr);
-    ::execve(program.c_str(), argv, envp.data());
+    if (fd >= 0)
+        ::fexecve(fd, argv, envp.data());
+    else
+        ::execve(program.c_str(), argv, envp.data());
     throw pagora::AlbumError(program + ": cannot start: " + std::strerror(errno));
 }
 
@@ -88,28 +101,38 @@ int RunView(const std::vector<std::string>& raw) {
         Run(viewer, "");
     const std::string album = std::filesystem::absolute(args.Positional()[0]).string();
 
-    // A pipe or a device would leave the viewer waiting for data that never ends.
-    struct stat info {};
-    if (::stat(album.c_str(), &info) != 0)
+    // Opened once: every check reads this file, and a self-contained album runs
+    // it, so nobody can swap the file between the check and the start.
+    // Non-blocking, so that a pipe cannot hang the open.
+    const int fd = ::open(album.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0)
         throw pagora::AlbumError(album + ": cannot open: " + std::strerror(errno));
-    if (!S_ISREG(info.st_mode))
+    struct stat info {};
+    // A pipe or a device would leave the viewer waiting for data that never ends.
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode))
         throw pagora::AlbumError(album + ": not a file");
+    const std::string opened = "/proc/self/fd/" + std::to_string(fd);
 
     // The viewer opens a chosen file as a container at its start.
     try {
-        pagora::AlbumArchive container(album, 0);
-    } catch (const pagora::AlbumError&) {
-        const int64_t base = StartsWithElf(album) ? pagora::FindArchiveBase(album) : 0;
+        pagora::AlbumArchive container(opened, 0);
+    } catch (const pagora::AlbumError& error) {
+        const int64_t base = StartsWithElf(opened) ? pagora::FindArchiveBase(opened) : 0;
         if (base == 0)
-            throw;
-        pagora::AlbumArchive carried(album, base);
+            throw pagora::AlbumError(NameInstead(error.what(), opened, album));
+        try {
+            pagora::AlbumArchive carried(opened, base);
+        } catch (const pagora::AlbumError& error) {
+            throw pagora::AlbumError(NameInstead(error.what(), opened, album));
+        }
         // Running any program a file manager hands over would run whatever a
         // stranger names .kfa; only the viewer itself is trusted.
-        if (!SameProgram(album, base, viewer))
+        if (!SameProgram(opened, base, viewer))
             throw pagora::AlbumError(album + ": a self-contained album whose program is not " +
                                      viewer + "; kfa view runs only albums bundled with it");
-        Run(album, "");
+        Run(album, "", fd);
     }
+    ::close(fd);
     Run(viewer, album);
 }
 

@@ -6,6 +6,7 @@
 
 #include "Arguments.h"
 #include "Commands.h"
+#include "PrintedText.h"
 #include "archive/AlbumError.h"
 
 namespace {
@@ -62,13 +63,14 @@ int main(int argc, char** argv) {
         std::cerr << "kfa " << command->Name << ": " << e.what() << "\n\n" << command->Usage;
         return kfa::kUnreadable;
     } catch (const kfa::MissingMember& e) {
-        std::cerr << "kfa: " << e.what() << "\n";
+        std::cerr << "kfa: " << kfa::TerminalText(e.what()) << "\n";
         return kfa::kMissingMember;
     } catch (const std::bad_alloc&) {
         std::cerr << "kfa: out of memory\n";
         return kfa::kUnreadable;
     } catch (const std::exception& e) {
-        std::cerr << "kfa: " << e.what() << "\n";
+        // Messages name members and paths, which may hold anything.
+        std::cerr << "kfa: " << kfa::TerminalText(e.what()) << "\n";
         return kfa::kUnreadable;
     }
 }
