@@ -64,7 +64,9 @@ void TVudadezEroz::FormMouseMove(int X, int Y) {
 
 void TVudadezEroz::ShowZone(const BookZone& zone, const HotSpotRecord* spot, int X, int Y) {
     const bool english = LanguageFlag == 1;
-    BookHint->HideHint();
+    // Closed at the back cover nothing is found, and a balloon shown stays.
+    if (Turn.CurrentPage <= Turn.PageCount)
+        BookHint->HideHint();
     Hover.HotZone = zone.Zone;
     Qt::CursorShape cursor = Qt::ArrowCursor;
     if (spot != nullptr) {

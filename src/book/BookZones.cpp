@@ -42,18 +42,14 @@ int LeftStackTarget(int current, int n) {
     return n == current ? n - 2 : n;
 }
 
-}  // namespace
-
-BookZone FindZone(const BookScene& scene, int x, int y) {
+// One page's hot spots at (px, py) of its picture, then both stacks at the
+// pointer's (x, y); a stack wins over a spot it covers.
+BookZone HitTestPage(const BookScene& scene, PageSide side, int px, int py, int x, int y) {
     const BookLayout& b = scene.Layout;
     BookZone zone;
-    if (scene.CurrentPage > scene.PageCount)
-        return zone;
-    const bool left = x <= b.RightPageX;
-    zone.Side = left ? PageSide::Left : PageSide::Right;
-    const int pageX = left ? b.LeftPageX + b.LeftPicX : b.RightPageX + b.RightPicX;
-    zone.Spot = SpotAt(left ? scene.LeftSpots : scene.RightSpots, b.ScreenW, x - pageX,
-                       y - b.PageY - b.PicY);
+    zone.Side = side;
+    zone.Spot =
+        SpotAt(side == PageSide::Left ? scene.LeftSpots : scene.RightSpots, b.ScreenW, px, py);
     if (zone.Spot >= 0)
         zone.Zone = HotZone::HotSpot;
 
@@ -66,21 +62,32 @@ BookZone FindZone(const BookScene& scene, int x, int y) {
         zone.Zone = HotZone::Stack;
         zone.Side = PageSide::Right;
         zone.JumpPage = RightStackTarget(scene.CurrentPage, scene.PageCount, n);
-        return zone;
-    }
-    if (stackRows && x >= b.LeftPageX - scene.LeftStack && x <= b.LeftPageX &&
-        scene.LeftStack != 0) {
+    } else if (stackRows && x >= b.LeftPageX - scene.LeftStack && x <= b.LeftPageX &&
+               scene.LeftStack != 0) {
         const int n =
             int(int64_t{x - b.LeftPageX + scene.LeftStack} * scene.CurrentPage / scene.LeftStack);
         zone.Zone = HotZone::Stack;
         zone.Side = PageSide::Left;
         zone.JumpPage = LeftStackTarget(scene.CurrentPage, n);
-        return zone;
     }
-    if (zone.Zone == HotZone::HotSpot)
+    return zone;
+}
+
+}  // namespace
+
+BookZone FindZone(const BookScene& scene, int x, int y) {
+    const BookLayout& b = scene.Layout;
+    if (scene.CurrentPage > scene.PageCount)
+        return {};
+    const bool left = x <= b.RightPageX;
+    const int picX = left ? b.LeftPageX + b.LeftPicX : b.RightPageX + b.RightPicX;
+    BookZone zone = HitTestPage(scene, left ? PageSide::Left : PageSide::Right, x - picX,
+                                y - b.PageY - b.PicY, x, y);
+    if (zone.Zone != HotZone::Nothing)
         return zone;
 
     const bool pageRows = y >= b.PageY && y <= b.PageY + b.PageHeight;
+    const int rightEdge = b.RightPageX + b.PageWidth;
     if (left && scene.CurrentPage > 0 && pageRows && x >= b.LeftPageX &&
         x <= b.LeftPageX + kCornerStrip)
         zone.Zone = HotZone::BackCorner;
