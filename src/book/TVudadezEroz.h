@@ -67,26 +67,12 @@ class TVudadezEroz : public Form {
     // The page commands.
     void lblDownClick();
     void lblUPClick();
-    void NUpPageClick() { lblUPClick(); }
-    void NDownPageClick() { lblDownClick(); }
-    void NAllScreenClick();
-    void NSmallPicClick();
     void NPlayClick();
     void TimerTimer();
-    void NOptionClick();
-    // The book's settings as the options dialog reaches them, and the dialog
-    // shown modally over the owner (any of the views).
-    OptionTarget Options();
-    void ShowOptions(QWidget* owner);
     // What the floating toolbar's buttons do in the views.
     ToolbarTargets ToolbarCommands();
     void NBmpClick();
     void NJpgClick();
-
-    // The music: the player's notify handler, and the track after the one
-    // that ended.
-    void MediaplayerEnd();
-    void NextTrack();
 
     // Where the book lies on the screen.
     const BookLayout& Layout() const { return layout_; }
@@ -163,6 +149,19 @@ class TVudadezEroz : public Form {
     void DrawLeftStack();
 
   private:
+    void NUpPageClick() { lblUPClick(); }
+    void NDownPageClick() { lblDownClick(); }
+    void NAllScreenClick();
+    void NSmallPicClick();
+    void NOptionClick();
+    // The book's settings as the options dialog reaches them, and the dialog
+    // shown modally over the owner (any of the views).
+    OptionTarget Options();
+    void ShowOptions(QWidget* owner);
+    // The music: the player's notify handler, and the track after the one
+    // that ended.
+    void MediaplayerEnd();
+    void NextTrack();
     // Turning pages: one spread forward or back, with the curl.
     void TurnForward();
     void TurnBack();

@@ -232,8 +232,9 @@ TEST_P(MusicBranches, WriteApplyAndEndAsTheyShould) {
     // Only a newly chosen track with music on is opened and played, on SDL's dummy output.
     const bool plays = c.MusicOn == 1 && *c.PlayerFile;
     EXPECT_EQ(book->Music.Player->IsOpen(), plays);
-    if (plays)
+    if (plays) {
         EXPECT_FALSE(book->Music.Player->Ended());
+    }
 }
 
 const char kMusicRestart[] = "要想换回相册内置音乐，需重新打开相册方能生效！";
