@@ -1,6 +1,7 @@
 // The page turns of the book window: bookkeeping, the two-phase curl and the
 // page stacks around them.
 #include <QRect>
+#include <functional>
 #include <string>
 #include <thread>
 
@@ -101,11 +102,31 @@ void TVudadezEroz::StartCurl() {
         BookHint->HideHint();
 }
 
-uint32_t TVudadezEroz::StartCurlClock() {
+int TVudadezEroz::Lift(const std::function<bool(int w, int c, int t)>& frame) {
+    const int PW = layout_.PageWidth, T = Settings.TurnTime / 2;
     const uint32_t t0 = GetTickCount();
     Sleep(100);
     PlayTurnSound();
-    return t0;
+    int t = Since(t0);
+    int w = PW, c = PW;
+    while (t < T && !exiting_) {
+        w = c;
+        c = LiftWidth(PW, T, t);
+        if (!frame(w, c, t))
+            break;
+        Sleep(30);
+        t = Since(t0);
+    }
+    return w;
+}
+
+void TVudadezEroz::Fall(uint32_t t0, const std::function<void(int width)>& frame) {
+    const int PW = layout_.PageWidth, T = Settings.TurnTime / 2;
+    int t;
+    while ((t = Since(t0)) < T && !exiting_) {
+        frame(FallWidth(PW, T, t));
+        Sleep(30);
+    }
 }
 
 uint32_t TVudadezEroz::StandOnEdge(QPoint at, int width, int underX, const QImage& face,
@@ -139,7 +160,7 @@ void TVudadezEroz::LandCurl(int x, const QImage& landed, QImage& uncovered) {
 
 void TVudadezEroz::AnimateTurnForward() {
     const bool closing = Turn.CurrentPage > Turn.PageCount;
-    const int PW = layout_.PageWidth, L = layout_.CurlLift, T = Settings.TurnTime / 2;
+    const int PW = layout_.PageWidth, L = layout_.CurlLift;
     const int Xl = layout_.LeftPageX, Xr = layout_.RightPageX, Y = layout_.PageY;
     const int curlHeight = L + layout_.PageHeight;
     Canvas& screen = GetCanvas();
@@ -170,13 +191,8 @@ void TVudadezEroz::AnimateTurnForward() {
         LeftInfo = PageSlots[2].Info;
     }
 
-    uint32_t t0 = StartCurlClock();
-    int t = Since(t0);
     // Lift: the right page rises from its free edge and narrows to the spine.
-    int w = PW, c = PW;
-    while (t < T && !exiting_) {
-        w = c;
-        c = LiftWidth(PW, T, t);
+    const int w = Lift([&](int w, int c, int t) {
         try {
             CanvasLock lock(screen);
             ShowFrame(
@@ -185,22 +201,20 @@ void TVudadezEroz::AnimateTurnForward() {
                 0);
         } catch (const std::exception&) {
             ShowMessage(QString::number(t));
-            break;
+            return false;
         }
         ProcessMessages();
-        Sleep(30);
-        t = Since(t0);
-    }
+        return true;
+    });
     if (exiting_)
         return;
 
     // The page stands on its edge at the spine for a moment.
-    t0 = StandOnEdge({Xr, Y - L}, w, 0, Pictures.RightPageBmp, Pictures.RightPageBmp);
+    const uint32_t t0 =
+        StandOnEdge({Xr, Y - L}, w, 0, Pictures.RightPageBmp, Pictures.RightPageBmp);
 
     // Fall: its other face unfolds on the left, right edge at the spine.
-    t = Since(t0);
-    while (t < T && !exiting_) {
-        const int l = FallWidth(PW, T, t);
+    Fall(t0, [&](int l) {
         {
             CanvasLock lock(screen);
             ShowFrame(ComposeCurlFrame(screen.Image(), {Xl + PW - l, Y - L}, l, curlHeight,
@@ -209,9 +223,7 @@ void TVudadezEroz::AnimateTurnForward() {
                       2);
         }
         ProcessMessages();
-        Sleep(30);
-        t = Since(t0);
-    }
+    });
     if (exiting_)
         return;
     LandCurl(Xl, Pictures.LeftPageBmp, Pictures.RightPageBmp);
@@ -219,8 +231,7 @@ void TVudadezEroz::AnimateTurnForward() {
 
 void TVudadezEroz::AnimateTurnBack() {
     const bool closing = Turn.CurrentPage == 0;
-    const int PW = layout_.PageWidth, PH = layout_.PageHeight, L = layout_.CurlLift,
-              T = Settings.TurnTime / 2;
+    const int PW = layout_.PageWidth, PH = layout_.PageHeight, L = layout_.CurlLift;
     const int Xl = layout_.LeftPageX, Xr = layout_.RightPageX, Y = layout_.PageY;
     const int curlHeight = L + PH;
     Canvas& screen = GetCanvas();
@@ -256,43 +267,30 @@ void TVudadezEroz::AnimateTurnBack() {
         screen.CopyRect(QRect(Xl - 30, Y + PH, Xr - Xl + 30, 30), Pictures.Background,
                         QRect(Xl - 30, Y + PH, Xr - Xl + 30, 30));
     }
-    uint32_t t0 = StartCurlClock();
-    int t = Since(t0);
-
     // Lift on the left, right-aligned at the spine; no messages meanwhile.
-    int w = PW, c = PW;
-    while (t < T && !exiting_) {
-        w = c;
-        c = LiftWidth(PW, T, t);
+    const int w = Lift([&](int w, int c, int) {
         if (c < 20)
             std::this_thread::yield();
-        {
-            CanvasLock lock(screen);
-            ShowFrame(ComposeCurlFrame(screen.Image(), {Xl + PW - w, Y - L}, w, curlHeight,
-                                       Pictures.CurlUnder, w - PW, Pictures.LeftPageBmp, L,
-                                       BackLiftColumns(PW, w, c)),
-                      0);
-        }
-        Sleep(30);
-        t = Since(t0);
-    }
+        CanvasLock lock(screen);
+        ShowFrame(ComposeCurlFrame(screen.Image(), {Xl + PW - w, Y - L}, w, curlHeight,
+                                   Pictures.CurlUnder, w - PW, Pictures.LeftPageBmp, L,
+                                   BackLiftColumns(PW, w, c)),
+                  0);
+        return true;
+    });
     if (exiting_)
         return;
 
-    t0 = StandOnEdge({Xl + PW - w, Y - L}, w, w - PW, Pictures.RightPageBmp, Pictures.LeftPageBmp);
+    const uint32_t t0 =
+        StandOnEdge({Xl + PW - w, Y - L}, w, w - PW, Pictures.RightPageBmp, Pictures.LeftPageBmp);
 
     // Fall on the right, from the spine outward.
-    while ((t = Since(t0)) < T && !exiting_) {
-        const int b = FallWidth(PW, T, t);
-        {
-            CanvasLock lock(screen);
-            ShowFrame(
-                ComposeCurlFrame(screen.Image(), {Xr, Y - L}, b, curlHeight, Pictures.CurlSaved, 0,
-                                 Pictures.RightPageBmp, L, BackFallColumns(PW, b)),
-                2);
-        }
-        Sleep(30);
-    }
+    Fall(t0, [&](int b) {
+        CanvasLock lock(screen);
+        ShowFrame(ComposeCurlFrame(screen.Image(), {Xr, Y - L}, b, curlHeight, Pictures.CurlSaved,
+                                   0, Pictures.RightPageBmp, L, BackFallColumns(PW, b)),
+                  2);
+    });
     if (exiting_)
         return;
     LandCurl(Xr, Pictures.RightPageBmp, Pictures.LeftPageBmp);

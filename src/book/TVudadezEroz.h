@@ -175,12 +175,15 @@ class TVudadezEroz : public Form {
     void DrawRightPage();
     void AnimateTurnForward();
     void AnimateTurnBack();
-    // The parts both curls share: the balloon put away, the clock started
-    // with the rustle, the page shown on its edge and then flat (returning
-    // when that was), and the curl's box put back with the page landed.
+    // The parts both curls share: the balloon put away; the lift's frames
+    // from the rustle on, until its half of the turn is over or frame
+    // returns false, giving the width last drawn; the page shown on its edge
+    // and then flat, giving the time of that; the fall's frames; and the
+    // curl's box put back with the page landed.
     void StartCurl();
-    uint32_t StartCurlClock();
+    int Lift(const std::function<bool(int w, int c, int t)>& frame);
     uint32_t StandOnEdge(QPoint at, int width, int underX, const QImage& face, const QImage& flat);
+    void Fall(uint32_t t0, const std::function<void(int width)>& frame);
     void LandCurl(int x, const QImage& landed, QImage& uncovered);
     // Hands the loader its next job once it has finished the last one.
     void QueuePages(int32_t page, uint8_t direction);
