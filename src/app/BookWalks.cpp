@@ -27,6 +27,11 @@ void PressKey(QWidget* window, int key) {
     QApplication::sendEvent(window, &press);
 }
 
+// The view in front, as the walk's lines write it.
+std::string Mode() {
+    return std::to_string(static_cast<int>(ViewMode));
+}
+
 void PostEscape(QObject* window) {
     QCoreApplication::postEvent(window,
                                 new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier));
@@ -112,7 +117,7 @@ void WalkViews(TVudadezEroz& book) {
 
     PressKey(&book, Qt::Key_F12);
     settle();
-    std::string line = "views open " + shown() + " mode " + std::to_string(ViewMode);
+    std::string line = "views open " + shown() + " mode " + Mode();
     automation::Record(line);
     line = "views steps";
     for (int i = 0; i <= book.PictureCount() && !ending(); ++i) {
@@ -129,8 +134,7 @@ void WalkViews(TVudadezEroz& book) {
 
     PressKey(viewer, Qt::Key_F11);
     settle();
-    line = "views browser mode " + std::to_string(ViewMode) + " " +
-           browser->lblTotalPage->text().toStdString();
+    line = "views browser mode " + Mode() + " " + browser->lblTotalPage->text().toStdString();
     browser->lblDownClick();
     settle();
     line += " " + browser->lblTotalPage->text().toStdString();
@@ -143,9 +147,9 @@ void WalkViews(TVudadezEroz& book) {
     browser->CellMouseMove(cell);
     browser->CellClick(cell);
     settle();
-    automation::Record("views cell " + shown() + " mode " + std::to_string(ViewMode));
+    automation::Record("views cell " + shown() + " mode " + Mode());
     PressKey(viewer, Qt::Key_F10);
-    automation::Record("views back mode " + std::to_string(ViewMode));
+    automation::Record("views back mode " + Mode());
 
     // Esc reaches the viewer while it waits for its loader and the browser's
     // loader makes the second page.
