@@ -164,8 +164,8 @@ void SpaceToFirstFrame() {
     profile.PageCount = 8;
     TVudadezErozNew book(nullptr, 0, 0, &profile, AlbumArchive::OpenAt(path, 0),
                          QString::fromStdString(path));
-    book.TurnTime = 600;
-    book.BackRangOn = 0;
+    book.Settings.TurnTime = 600;
+    book.Settings.BackRangOn = 0;
     book.FirstPaint = false;  // no opening: bench_opening times it
     book.ShowFullScreen();
     ProcessMessages();
@@ -183,7 +183,7 @@ void SpaceToFirstFrame() {
         return std::chrono::duration<double, std::milli>(first - start).count();
     };
     std::printf("\nthe book at %d x %d, pages of 3000 x 2000 decoded to %d x %d:\n", kScreenW,
-                kScreenH, book.PicWidth, book.PicHeight);
+                kScreenH, book.Layout().PicWidth, book.Layout().PicHeight);
     WaitUntil([&] { return book.Loader->Idle(); });
     const double ready = turn();     // the loader had finished: no decode in the way
     const double decoding = turn();  // pressed at once: the preload is still decoding

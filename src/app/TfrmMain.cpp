@@ -4,6 +4,7 @@
 #include <QFileInfo>
 
 #include "app/AlbumSource.h"
+#include "app/BookWalks.h"
 #include "app/TfrmPassword.h"
 #include "archive/AlbumError.h"
 #include "archive/MemberNames.h"
@@ -54,6 +55,7 @@ void TfrmMain::FormShow() {
         BookForm = new TVudadezErozNew(this, static_cast<int32_t>(base & 0xFFFFFFFFu),
                                        static_cast<int32_t>(base >> 32), &Profile,
                                        std::move(Archive), AlbumFile);
+        AutomateBook(*BookForm);
     } catch (const std::exception& error) {
         // The album cannot be shown: nothing stays behind but the message.
         ReportException(error);

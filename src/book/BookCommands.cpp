@@ -21,7 +21,7 @@ namespace pagora {
 
 int TVudadezEroz::HotPictureNumber() const {
     // "PIC12.jpg": three letters, the number, four letters of extension.
-    const QString& name = HotPicture;
+    const QString& name = Hover.HotPicture;
     if (name.size() < 8)
         return 0;
     const QString digits = name.mid(3, name.size() - 7);
@@ -35,31 +35,31 @@ int TVudadezEroz::HotPictureNumber() const {
 }
 
 void TVudadezEroz::FormMouseDown(Qt::MouseButton button, int x, int y) {
-    if (Busy || Turning)
+    if (Turn.Busy || Turn.Turning)
         return;
-    if (Tag == 0)
+    if (Turn.Tag == 0)
         FormMouseMove(x, y);
     if (button == Qt::RightButton) {
-        NOut->setEnabled(HotZone == 2);
+        NOut->setEnabled(Hover.HotZone == HotZone::HotSpot);
         PopupMenu->popup(GlobalFromDevice(QPoint(x, y)));
         return;
     }
     if (button != Qt::LeftButton)
         return;
-    switch (HotZone) {
-        case 0:
+    switch (Hover.HotZone) {
+        case HotZone::BackCorner:
             lblUPClick();
             break;
-        case 1:
+        case HotZone::NextCorner:
             lblDownClick();
             break;
-        case 2:
+        case HotZone::HotSpot:
             if (const int n = HotPictureNumber())
                 OpenPicture(n);
             else
-                HotZone = 3;
+                Hover.HotZone = HotZone::Nothing;
             break;
-        case 4:
+        case HotZone::Stack:
             JumpToPage();
             break;
         default:
@@ -68,10 +68,10 @@ void TVudadezEroz::FormMouseDown(Qt::MouseButton button, int x, int y) {
 }
 
 void TVudadezEroz::OpenPicture(int n) {
-    if (Busy || Turning || PicViewForm == nullptr)
+    if (Turn.Busy || Turn.Turning || PicViewForm == nullptr)
         return;
-    TimerWasOn = BookTimer.Enabled() ? 1 : 0;
-    BookTimer.SetEnabled(false);
+    SlideShow.TimerWasOn = SlideShow.BookTimer.Enabled() ? 1 : 0;
+    SlideShow.BookTimer.SetEnabled(false);
     ShowViewerView(n, ViewerOrigin::Book);
 }
 
@@ -79,15 +79,15 @@ void TVudadezEroz::NAllScreenClick() {
     // Without pictures there is nothing to show full screen.
     if (PictureCount() == 0)
         return;
-    const int n = HotZone == 2 ? HotPictureNumber() : 1;
+    const int n = Hover.HotZone == HotZone::HotSpot ? HotPictureNumber() : 1;
     OpenPicture(n != 0 ? n : 1);
 }
 
 void TVudadezEroz::NSmallPicClick() {
-    if (PictureCount() == 0 || RowseForm == nullptr || Turning)
+    if (PictureCount() == 0 || RowseForm == nullptr || Turn.Turning)
         return;
     // The show turns the hidden book on, and is as it was on the way back.
-    TimerWasOn = BookTimer.Enabled() ? 1 : 0;
+    SlideShow.TimerWasOn = SlideShow.BookTimer.Enabled() ? 1 : 0;
     ShowBrowserView();
 }
 
@@ -101,34 +101,34 @@ ViewLinks TVudadezEroz::MakeViewLinks() {
         if (ToolbarForm != nullptr)
             ToolbarForm->ShowPlaying(playing);
     };
-    links.ShowInfo = [this] { return ShowInfo != 0; };
+    links.ShowInfo = [this] { return Settings.ShowInfo != 0; };
     links.ShowOptions = [this](QWidget* owner) { ShowOptions(owner); };
     return links;
 }
 
 void TVudadezEroz::ReturnToBook() {
-    BookTimer.SetEnabled(TimerWasOn != 0);
+    SlideShow.BookTimer.SetEnabled(SlideShow.TimerWasOn != 0);
     // The menu's tick follows, so the next tick or Ctrl+P finds the two agreeing.
-    NPlay->setChecked(TimerWasOn != 0);
+    NPlay->setChecked(SlideShow.TimerWasOn != 0);
     ShowBookView(*this);
 }
 
 void TVudadezEroz::NPlayClick() {
     NPlay->setChecked(!NPlay->isChecked());
-    BookTimer.SetEnabled(NPlay->isChecked());
-    if (BookTimer.Enabled())
+    SlideShow.BookTimer.SetEnabled(NPlay->isChecked());
+    if (SlideShow.BookTimer.Enabled())
         lblDownClick();
 }
 
 void TVudadezEroz::TimerTimer() {
-    if (CurrentPage < PageCount)
+    if (Turn.CurrentPage < Turn.PageCount)
         lblDownClick();
     else
         NPlayClick();
 }
 
 void TVudadezEroz::NOptionClick() {
-    if (Turning)
+    if (Turn.Turning)
         return;
     ShowOptions(this);
 }
@@ -165,11 +165,11 @@ ToolbarTargets TVudadezEroz::ToolbarCommands() {
 OptionTarget TVudadezEroz::Options() {
     OptionTarget target;
     target.AlbumName = FromGbk(Profile.AlbumName).toStdString();
-    target.TurnTime = &TurnTime;
-    target.BookTimer = &BookTimer;
-    target.BackMusicOn = &BackMusicOn;
-    target.BackRangOn = &BackRangOn;
-    target.Player = Player.get();
+    target.TurnTime = &Settings.TurnTime;
+    target.BookTimer = &SlideShow.BookTimer;
+    target.BackMusicOn = &Settings.BackMusicOn;
+    target.BackRangOn = &Settings.BackRangOn;
+    target.Player = Music.Player.get();
     target.NoMusic = QStringLiteral("NoMusicKKKK");
     target.LoadBackground = [this](const std::string& path) { LoadBackground(path); };
     target.Repaint = [this] { Invalidate(); };
@@ -192,14 +192,15 @@ void TVudadezEroz::NJpgClick() {
 void TVudadezEroz::ExportHotPicture(ExportKind kind) {
     const bool bmp = kind == ExportKind::Bmp;
     SavePictureDialog.FileName =
-        ProposedExportName(QCoreApplication::applicationFilePath(), HotPicture);
+        ProposedExportName(QCoreApplication::applicationFilePath(), Hover.HotPicture);
     SavePictureDialog.Filter = bmp ? QStringLiteral("Bitmap|*.Bmp") : QStringLiteral("JPEG|*.jpg");
     const std::optional<QString> chosen = RunFileDialog(SavePictureDialog);
     if (!chosen)
         return;
     const bool english = LanguageFlag == 1;
     try {
-        ExportPicture(*Archive, HotPictureMember, ExportTarget(chosen->toStdString(), kind), kind);
+        ExportPicture(*Archive, Hover.HotPictureMember, ExportTarget(chosen->toStdString(), kind),
+                      kind);
     } catch (const std::exception&) {
         ShowMessage(english ? QStringLiteral("Export the picture failure!")
                             : QStringLiteral("导出图片失败！"));

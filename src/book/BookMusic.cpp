@@ -30,18 +30,18 @@ std::string TVudadezEroz::TurnSoundPath() const {
 void TVudadezEroz::MediaplayerEnd() {
     Guarded([this] {
         SetScreenCursor(Qt::WaitCursor);
-        if (BackMusicOn && Player && Player->Ended()) {
-            if (Player->PlayedMilliseconds() < kEmptyTrackMilliseconds)
+        if (Settings.BackMusicOn && Music.Player && Music.Player->Ended()) {
+            if (Music.Player->PlayedMilliseconds() < kEmptyTrackMilliseconds)
                 ++shortPlays_;
             else
                 shortPlays_ = 0;
             if (shortPlays_ >= kEmptyTracksToStop) {
                 shortPlays_ = 0;
-                Player->Close();
+                Music.Player->Close();
             } else {
                 NextTrack();
-                Player->Open();
-                Player->Play();
+                Music.Player->Open();
+                Music.Player->Play();
             }
         }
         SetScreenCursor(Qt::ArrowCursor);
@@ -50,18 +50,18 @@ void TVudadezEroz::MediaplayerEnd() {
 
 void TVudadezEroz::NextTrack() {
     const std::string next =
-        NextMusicMember(Player->FileName.toStdString(), Profile.MusicName, MusicList,
+        NextMusicMember(Music.Player->FileName.toStdString(), Profile.MusicName, MusicList,
                         [this](const std::string& member) { return MusicPath(member); });
     if (next.empty())
         return;
     const std::string path = MusicPath(next);
-    Player->FileName = QString::fromStdString(path);
+    Music.Player->FileName = QString::fromStdString(path);
     if (!FileExists(path))
         ExtractOptional(*Archive, next, path, kMaxMusicLength);
 }
 
 void TVudadezEroz::PlayTurnSound() {
-    if (!BackRangOn)
+    if (!Settings.BackRangOn)
         return;
     if (!turnSoundTried_) {
         // Switched on after start-up, the sound is not there yet.
@@ -69,9 +69,9 @@ void TVudadezEroz::PlayTurnSound() {
         const std::string path = TurnSoundPath();
         if (!FileExists(path))
             ExtractOptional(*Archive, kTurnSoundMember, path, kMaxTurnSoundLength);
-        TurnSound.Load(path);
+        Music.TurnSound.Load(path);
     }
-    TurnSound.Play();
+    Music.TurnSound.Play();
 }
 
 }  // namespace pagora

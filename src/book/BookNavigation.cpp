@@ -20,7 +20,7 @@ QString TVudadezEroz::NormalCaption(bool next) const {
 }
 
 QString TVudadezEroz::SpreadText(int page) const {
-    const QString p = QString::number(page), n = QString::number(PageCount);
+    const QString p = QString::number(page), n = QString::number(Turn.PageCount);
     if (LanguageFlag == 1)
         return p + "/" + n;
     return QStringLiteral("第") + p + QStringLiteral("页/") + QStringLiteral("共") + n +
@@ -29,57 +29,57 @@ QString TVudadezEroz::SpreadText(int page) const {
 
 QString TVudadezEroz::ClosedText() const {
     if (LanguageFlag == 1)
-        return QString::number(PageCount) + QStringLiteral(" Pages");
-    return QStringLiteral("共") + QString::number(PageCount) + QStringLiteral("页 ");
+        return QString::number(Turn.PageCount) + QStringLiteral(" Pages");
+    return QStringLiteral("共") + QString::number(Turn.PageCount) + QStringLiteral("页 ");
 }
 
 void TVudadezEroz::lblDownClick() {
-    if (Busy || Turning)
+    if (Turn.Busy || Turn.Turning)
         return;
     if (lblDown.Caption() == kHomeChinese || lblDown.Caption() == kHome) {
         StartCommand();
         return;
     }
-    ScopedFlag busy(Busy);
-    HotZone = 0;
+    ScopedFlag busy(Turn.Busy);
+    Hover.HotZone = HotZone::BackCorner;
     TurnForward();
     if (exiting_)
         return;
-    if (CurrentPage > 0) {
+    if (Turn.CurrentPage > 0) {
         lblUP.SetVisible(true);
         NUpPage->setEnabled(true);
     }
     lblUP.SetCaption(NormalCaption(false));
     lblDown.SetCaption(NormalCaption(true));
-    if (CurrentPage > PageCount) {
+    if (Turn.CurrentPage > Turn.PageCount) {
         lblDown.SetCaption(LanguageFlag != 0 ? kHome : kHomeChinese);
         NDownPage->setEnabled(false);
         lblDown.Repaint();
         ProcessMessages();
     }
-    lblPage.SetCaption(SpreadText(std::min(CurrentPage, PageCount)));
+    lblPage.SetCaption(SpreadText(std::min(Turn.CurrentPage, Turn.PageCount)));
     lblUP.Repaint();
     lblDown.Repaint();
 }
 
 void TVudadezEroz::lblUPClick() {
-    if (Busy || Turning)
+    if (Turn.Busy || Turn.Turning)
         return;
-    ScopedFlag busy(Busy);
-    HotZone = 1;
+    ScopedFlag busy(Turn.Busy);
+    Hover.HotZone = HotZone::NextCorner;
     TurnBack();
     if (exiting_)
         return;
-    if (CurrentPage < PageCount) {
+    if (Turn.CurrentPage < Turn.PageCount) {
         lblDown.SetVisible(true);
         NDownPage->setEnabled(true);
     }
-    if (CurrentPage == 0) {
+    if (Turn.CurrentPage == 0) {
         lblUP.SetVisible(false);
         NUpPage->setEnabled(false);
         lblPage.SetCaption(ClosedText());
     } else {
-        lblPage.SetCaption(SpreadText(std::min(CurrentPage, PageCount)));
+        lblPage.SetCaption(SpreadText(std::min(Turn.CurrentPage, Turn.PageCount)));
     }
     lblUP.SetCaption(NormalCaption(false));
     lblDown.SetCaption(NormalCaption(true));
@@ -89,31 +89,31 @@ void TVudadezEroz::lblUPClick() {
 }
 
 void TVudadezEroz::StartCommand() {
-    if (Busy || Turning)
+    if (Turn.Busy || Turn.Turning)
         return;
-    HotZone = 4;
-    JumpPage = 2;
-    Tag = -1;
+    Hover.HotZone = HotZone::Stack;
+    Hover.JumpPage = 2;
+    Turn.Tag = -1;
     struct TagReset {
         int& tag;
         ~TagReset() { tag = 0; }
-    } reset{Tag};
+    } reset{Turn.Tag};
     FormMouseDown(Qt::LeftButton, 0, 0);
 }
 
 void TVudadezEroz::JumpToPage() {
     // One turn from the spread shown straight to the target.
-    const int J = JumpPage;
-    if (CurrentPage < J) {
+    const int J = Hover.JumpPage;
+    if (Turn.CurrentPage < J) {
         QueuePages(J, PageDirection::Forward);
-        CurrentPage = J - 2;
+        Turn.CurrentPage = J - 2;
         lblDownClick();
-        QueuePages(CurrentPage - 2, PageDirection::Backward);
+        QueuePages(Turn.CurrentPage - 2, PageDirection::Backward);
     } else {
         QueuePages(J, PageDirection::Backward);
-        CurrentPage = J + 2;
+        Turn.CurrentPage = J + 2;
         lblUPClick();
-        QueuePages(CurrentPage + 2, PageDirection::Forward);
+        QueuePages(Turn.CurrentPage + 2, PageDirection::Forward);
     }
 }
 

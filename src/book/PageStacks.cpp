@@ -43,9 +43,9 @@ StackWidths TurnStacks(int currentPage, int pageCount, int screenW) {
 }
 
 void DrawLeftStack(Canvas& canvas, const StackScene& scene, int leftStack) {
-    const int S = leftStack, E = scene.EdgeStep, G = scene.SpineShade;
-    const int PW = scene.PageWidth, PH = scene.PageHeight;
-    const int Xl = scene.LeftPageX, Xr = scene.RightPageX, Y = scene.PageY;
+    const int S = leftStack, E = scene.Layout.EdgeStep, G = scene.Layout.SpineShade;
+    const int PW = scene.Layout.PageWidth, PH = scene.Layout.PageHeight;
+    const int Xl = scene.Layout.LeftPageX, Xr = scene.Layout.RightPageX, Y = scene.Layout.PageY;
     const QImage& cover = scene.CoverCopy;
     const QImage& paper = scene.LeftPaper;
     CanvasBatch batch(canvas);
@@ -73,9 +73,9 @@ void DrawLeftStack(Canvas& canvas, const StackScene& scene, int leftStack) {
 }
 
 void DrawRightStack(Canvas& canvas, const StackScene& scene, int rightStack) {
-    const int S = rightStack, E = scene.EdgeStep, G = scene.SpineShade;
-    const int PW = scene.PageWidth, PH = scene.PageHeight;
-    const int Xr = scene.RightPageX, Y = scene.PageY;
+    const int S = rightStack, E = scene.Layout.EdgeStep, G = scene.Layout.SpineShade;
+    const int PW = scene.Layout.PageWidth, PH = scene.Layout.PageHeight;
+    const int Xr = scene.Layout.RightPageX, Y = scene.Layout.PageY;
     const QImage& cover = scene.CoverCopy;
     const QImage& paper = scene.RightPaper;
     CanvasBatch batch(canvas);
@@ -106,14 +106,14 @@ void DrawLeftPage(Canvas& canvas, const StackScene& scene, int leftStack,
                   const QImage& leftPageBmp) {
     CanvasBatch batch(canvas);
     DrawLeftStack(canvas, scene, leftStack);
-    canvas.Draw(scene.LeftPageX, scene.PageY, leftPageBmp);
+    canvas.Draw(scene.Layout.LeftPageX, scene.Layout.PageY, leftPageBmp);
 }
 
 void DrawRightPage(Canvas& canvas, const StackScene& scene, int rightStack,
                    const QImage& rightPageBmp) {
     CanvasBatch batch(canvas);
     DrawRightStack(canvas, scene, rightStack);
-    canvas.Draw(scene.RightPageX, scene.PageY, rightPageBmp);
+    canvas.Draw(scene.Layout.RightPageX, scene.Layout.PageY, rightPageBmp);
 }
 
 }  // namespace pagora

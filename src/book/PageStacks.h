@@ -9,26 +9,9 @@ namespace pagora {
 class Canvas;
 
 // What the page stacks are drawn from: the book's geometry and the pictures
-// whose edges make up the stacks. The pictures are borrowed and must outlive
-// the scene.
+// whose edges make up the stacks, all borrowed: they must outlive the scene.
 struct StackScene {
-    StackScene(const BookLayout& layout, const QImage& background, const QImage& coverCopy,
-               const QImage& leftPaper, const QImage& rightPaper)
-        : PageWidth(layout.PageWidth),
-          PageHeight(layout.PageHeight),
-          LeftPageX(layout.LeftPageX),
-          RightPageX(layout.RightPageX),
-          PageY(layout.PageY),
-          EdgeStep(layout.EdgeStep),
-          SpineShade(layout.SpineShade),
-          Background(background),
-          CoverCopy(coverCopy),
-          LeftPaper(leftPaper),
-          RightPaper(rightPaper) {}
-
-    int PageWidth, PageHeight;
-    int LeftPageX, RightPageX, PageY;
-    int EdgeStep, SpineShade;
+    const BookLayout& Layout;
     const QImage& Background;  // screen-sized; restores copy it at screen coordinates
     const QImage& CoverCopy;
     const QImage& LeftPaper;

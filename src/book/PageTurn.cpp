@@ -1,6 +1,7 @@
 // The page turns of the book window: bookkeeping, the two-phase curl and the
 // page stacks around them.
 #include <QRect>
+#include <functional>
 #include <string>
 #include <thread>
 
@@ -40,17 +41,17 @@ void TVudadezEroz::QueuePages(int32_t page, PageDirection direction) {
 }
 
 void TVudadezEroz::SetTurnStacks() {
-    const StackWidths stacks = TurnStacks(CurrentPage, PageCount, ScreenW);
-    LeftStack = stacks.Left;
-    RightStack = stacks.Right;
+    const StackWidths stacks = TurnStacks(Turn.CurrentPage, Turn.PageCount, layout_.ScreenW);
+    Turn.LeftStack = stacks.Left;
+    Turn.RightStack = stacks.Right;
 }
 
 void TVudadezEroz::DrawLeftStack() {
-    pagora::DrawLeftStack(GetCanvas(), Scene(), LeftStack);
+    pagora::DrawLeftStack(GetCanvas(), Scene(), Turn.LeftStack);
 }
 
 void TVudadezEroz::DrawRightStack(Canvas& canvas) {
-    pagora::DrawRightStack(canvas, Scene(), RightStack);
+    pagora::DrawRightStack(canvas, Scene(), Turn.RightStack);
 }
 
 void TVudadezEroz::ShowFrame(const QRect& written, int phase) {
@@ -61,232 +62,238 @@ void TVudadezEroz::ShowFrame(const QRect& written, int phase) {
 
 void TVudadezEroz::TurnForward() {
     // A book without pages stays closed at its cover.
-    if (PageCount <= 0 || CurrentPage > PageCount)
+    if (Turn.PageCount <= 0 || Turn.CurrentPage > Turn.PageCount)
         return;
-    QueuePages(CurrentPage + 2, PageDirection::Forward);
-    CurrentPage += 2;
+    QueuePages(Turn.CurrentPage + 2, PageDirection::Forward);
+    Turn.CurrentPage += 2;
     SetTurnStacks();
-    if (CurrentPage > PageCount) {
-        Paste(LeftPageBmp, 0, 0, BackCover);
+    if (Turn.CurrentPage > Turn.PageCount) {
+        Paste(Pictures.LeftPageBmp, 0, 0, Pictures.BackCover);
         AnimateTurnForward();
         return;
     }
     AnimateTurnForward();
     if (exiting_)
         return;
-    QueuePages(CurrentPage + 2, PageDirection::Forward);
+    QueuePages(Turn.CurrentPage + 2, PageDirection::Forward);
     DrawRightStack(GetCanvas());
     DrawLeftStack();
 }
 
 void TVudadezEroz::TurnBack() {
-    if (PageCount <= 0 || CurrentPage <= 0)
+    if (Turn.PageCount <= 0 || Turn.CurrentPage <= 0)
         return;
-    QueuePages(CurrentPage - 2, PageDirection::Backward);
-    if (CurrentPage > PageCount || Tag == -1)
-        Paste(RightPageBmp, 0, 0, RightPaper);
-    CurrentPage -= 2;
+    QueuePages(Turn.CurrentPage - 2, PageDirection::Backward);
+    if (Turn.CurrentPage > Turn.PageCount || Turn.Tag == -1)
+        Paste(Pictures.RightPageBmp, 0, 0, Pictures.RightPaper);
+    Turn.CurrentPage -= 2;
     SetTurnStacks();
     AnimateTurnBack();
     if (exiting_)
         return;
-    QueuePages(CurrentPage - 2, PageDirection::Backward);
+    QueuePages(Turn.CurrentPage - 2, PageDirection::Backward);
     DrawLeftStack();
     DrawRightStack(GetCanvas());
 }
 
-void TVudadezEroz::AnimateTurnForward() {
-    const bool closing = CurrentPage > PageCount;
-    const int PW = PageWidth, PH = PageHeight, L = CurlLift, T = TurnTime / 2;
-    const int Xl = LeftPageX, Xr = RightPageX, Y = PageY;
-    const int curlHeight = L + PH;
-    Canvas& screen = GetCanvas();
-    ScopedFlag turning(Turning);
+void TVudadezEroz::StartCurl() {
     // Hidden before the screen is captured, so no balloon is carried along.
     if (BookHint)
         BookHint->HideHint();
-    {
-        WaitCursor hourglass;
-        if (closing) {
-            CopyPixels(CurlUnder, {0, 0}, Background, QRect(Xr, Y - L, PW, curlHeight));
-        } else {
-            CopyPixels(CurlUnder, {0, 0}, Background, QRect(Xr, Y - L, PW, L));
-            Paste(CurlUnder, 0, L, RightPaper);
-            WaitForLoader();
-            Paste(CurlUnder, RightPicX, L + PicY, PageSlots[3].Picture);
-        }
-        RightInfo = PageSlots[3].Info;
-        {
-            CanvasLock lock(screen);
-            CopyPixels(CurlSaved, {0, 0}, screen.Image(), QRect(Xl, Y - L, PW, curlHeight));
-        }
-        if (!closing) {
-            Paste(LeftPageBmp, 0, 0, LeftPaper);
-            WaitForLoader();
-            Paste(LeftPageBmp, LeftPicX, PicY, PageSlots[2].Picture);
-        }
-        LeftInfo = PageSlots[2].Info;
-    }
+}
 
-    uint32_t t0 = GetTickCount();
+int TVudadezEroz::Lift(const std::function<bool(int w, int c, int t)>& frame) {
+    const int PW = layout_.PageWidth, T = Settings.TurnTime / 2;
+    const uint32_t t0 = GetTickCount();
     Sleep(100);
     PlayTurnSound();
     int t = Since(t0);
-
-    // Lift: the right page rises from its free edge and narrows to the spine.
     int w = PW, c = PW;
     while (t < T && !exiting_) {
         w = c;
         c = LiftWidth(PW, T, t);
-        try {
-            CanvasLock lock(screen);
-            ShowFrame(ComposeCurlFrame(screen.Image(), {Xr, Y - L}, w, curlHeight, CurlUnder, 0,
-                                       RightPageBmp, L, ForwardLiftColumns(PW, c)),
-                      0);
-        } catch (const std::exception&) {
-            ShowMessage(QString::number(t));
+        if (!frame(w, c, t))
             break;
-        }
-        ProcessMessages();
         Sleep(30);
         t = Since(t0);
     }
+    return w;
+}
+
+void TVudadezEroz::Fall(uint32_t t0, const std::function<void(int width)>& frame) {
+    const int PW = layout_.PageWidth, T = Settings.TurnTime / 2;
+    int t;
+    while ((t = Since(t0)) < T && !exiting_) {
+        frame(FallWidth(PW, T, t));
+        Sleep(30);
+    }
+}
+
+uint32_t TVudadezEroz::StandOnEdge(QPoint at, int width, int underX, const QImage& face,
+                                   const QImage& flat) {
+    Canvas& screen = GetCanvas();
+    const int height = layout_.CurlLift + layout_.PageHeight;
+    {
+        CanvasLock lock(screen);
+        ShowFrame(
+            ComposeEdgeFrame(screen.Image(), at, width, height, Pictures.CurlUnder, underX, face),
+            1);
+    }
+    const uint32_t t0 = GetTickCount();
+    Sleep(30);
+    {
+        CanvasLock lock(screen);
+        ShowFrame(ComposeCurlFrame(screen.Image(), at, width, height, Pictures.CurlUnder, underX,
+                                   flat, layout_.CurlLift, {}),
+                  1);
+    }
+    return t0;
+}
+
+void TVudadezEroz::LandCurl(int x, const QImage& landed, QImage& uncovered) {
+    const int L = layout_.CurlLift;
+    Paste(Pictures.CurlSaved, 0, L, landed);
+    GetCanvas().Draw(x, layout_.PageY - L, Pictures.CurlSaved);
+    CopyPixels(uncovered, {0, 0}, Pictures.CurlUnder,
+               QRect(0, L, layout_.PageWidth, layout_.PageHeight));
+}
+
+void TVudadezEroz::AnimateTurnForward() {
+    const bool closing = Turn.CurrentPage > Turn.PageCount;
+    const int PW = layout_.PageWidth, L = layout_.CurlLift;
+    const int Xl = layout_.LeftPageX, Xr = layout_.RightPageX, Y = layout_.PageY;
+    const int curlHeight = L + layout_.PageHeight;
+    Canvas& screen = GetCanvas();
+    ScopedFlag turning(Turn.Turning);
+    StartCurl();
+    {
+        WaitCursor hourglass;
+        if (closing) {
+            CopyPixels(Pictures.CurlUnder, {0, 0}, Pictures.Background,
+                       QRect(Xr, Y - L, PW, curlHeight));
+        } else {
+            CopyPixels(Pictures.CurlUnder, {0, 0}, Pictures.Background, QRect(Xr, Y - L, PW, L));
+            Paste(Pictures.CurlUnder, 0, L, Pictures.RightPaper);
+            WaitForLoader();
+            Paste(Pictures.CurlUnder, layout_.RightPicX, L + layout_.PicY, PageSlots[3].Picture);
+        }
+        RightInfo = PageSlots[3].Info;
+        {
+            CanvasLock lock(screen);
+            CopyPixels(Pictures.CurlSaved, {0, 0}, screen.Image(),
+                       QRect(Xl, Y - L, PW, curlHeight));
+        }
+        if (!closing) {
+            Paste(Pictures.LeftPageBmp, 0, 0, Pictures.LeftPaper);
+            WaitForLoader();
+            Paste(Pictures.LeftPageBmp, layout_.LeftPicX, layout_.PicY, PageSlots[2].Picture);
+        }
+        LeftInfo = PageSlots[2].Info;
+    }
+
+    // Lift: the right page rises from its free edge and narrows to the spine.
+    const int w = Lift([&](int w, int c, int t) {
+        try {
+            CanvasLock lock(screen);
+            ShowFrame(
+                ComposeCurlFrame(screen.Image(), {Xr, Y - L}, w, curlHeight, Pictures.CurlUnder, 0,
+                                 Pictures.RightPageBmp, L, ForwardLiftColumns(PW, c)),
+                0);
+        } catch (const std::exception&) {
+            ShowMessage(QString::number(t));
+            return false;
+        }
+        ProcessMessages();
+        return true;
+    });
     if (exiting_)
         return;
 
     // The page stands on its edge at the spine for a moment.
-    {
-        CanvasLock lock(screen);
-        ShowFrame(ComposeEdgeFrame(screen.Image(), {Xr, Y - L}, w, curlHeight, CurlUnder, 0,
-                                   RightPageBmp),
-                  1);
-    }
-    t0 = GetTickCount();
-    Sleep(30);
-    {
-        CanvasLock lock(screen);
-        ShowFrame(ComposeCurlFrame(screen.Image(), {Xr, Y - L}, w, curlHeight, CurlUnder, 0,
-                                   RightPageBmp, L, {}),
-                  1);
-    }
+    const uint32_t t0 =
+        StandOnEdge({Xr, Y - L}, w, 0, Pictures.RightPageBmp, Pictures.RightPageBmp);
 
     // Fall: its other face unfolds on the left, right edge at the spine.
-    t = Since(t0);
-    while (t < T && !exiting_) {
-        const int l = FallWidth(PW, T, t);
+    Fall(t0, [&](int l) {
         {
             CanvasLock lock(screen);
-            ShowFrame(
-                ComposeCurlFrame(screen.Image(), {Xl + PW - l, Y - L}, l, curlHeight, CurlSaved,
-                                 l - PW, LeftPageBmp, L, ForwardFallColumns(PW, l)),
-                2);
+            ShowFrame(ComposeCurlFrame(screen.Image(), {Xl + PW - l, Y - L}, l, curlHeight,
+                                       Pictures.CurlSaved, l - PW, Pictures.LeftPageBmp, L,
+                                       ForwardFallColumns(PW, l)),
+                      2);
         }
         ProcessMessages();
-        Sleep(30);
-        t = Since(t0);
-    }
+    });
     if (exiting_)
         return;
-
-    Paste(CurlSaved, 0, L, LeftPageBmp);
-    screen.Draw(Xl, Y - L, CurlSaved);
-    CopyPixels(RightPageBmp, {0, 0}, CurlUnder, QRect(0, L, PW, PH));
+    LandCurl(Xl, Pictures.LeftPageBmp, Pictures.RightPageBmp);
 }
 
 void TVudadezEroz::AnimateTurnBack() {
-    const bool closing = CurrentPage == 0;
-    const int PW = PageWidth, PH = PageHeight, L = CurlLift, T = TurnTime / 2;
-    const int Xl = LeftPageX, Xr = RightPageX, Y = PageY;
+    const bool closing = Turn.CurrentPage == 0;
+    const int PW = layout_.PageWidth, PH = layout_.PageHeight, L = layout_.CurlLift;
+    const int Xl = layout_.LeftPageX, Xr = layout_.RightPageX, Y = layout_.PageY;
     const int curlHeight = L + PH;
     Canvas& screen = GetCanvas();
-    ScopedFlag turning(Turning);
-    // Hidden before the screen is captured, so no balloon is carried along.
-    if (BookHint)
-        BookHint->HideHint();
+    ScopedFlag turning(Turn.Turning);
+    StartCurl();
     {
         WaitCursor hourglass;
         {
             CanvasLock lock(screen);
-            CopyPixels(CurlSaved, {0, 0}, screen.Image(), QRect(Xr, Y - L, PW, curlHeight));
+            CopyPixels(Pictures.CurlSaved, {0, 0}, screen.Image(),
+                       QRect(Xr, Y - L, PW, curlHeight));
         }
         if (!closing) {
-            CopyPixels(CurlUnder, {0, 0}, Background, QRect(Xl, Y - L, PW, L));
-            Paste(CurlUnder, 0, L, LeftPaper);
+            CopyPixels(Pictures.CurlUnder, {0, 0}, Pictures.Background, QRect(Xl, Y - L, PW, L));
+            Paste(Pictures.CurlUnder, 0, L, Pictures.LeftPaper);
             WaitForLoader();
-            Paste(CurlUnder, LeftPicX, L + PicY, PageSlots[0].Picture);
+            Paste(Pictures.CurlUnder, layout_.LeftPicX, L + layout_.PicY, PageSlots[0].Picture);
             LeftInfo = PageSlots[0].Info;
-            Paste(RightPageBmp, RightPicX, PicY, PageSlots[1].Picture);
+            Paste(Pictures.RightPageBmp, layout_.RightPicX, layout_.PicY, PageSlots[1].Picture);
             RightInfo = PageSlots[1].Info;
         } else {
-            CopyPixels(CurlUnder, {0, 0}, Background, QRect(Xl, Y - L, PW, curlHeight));
+            CopyPixels(Pictures.CurlUnder, {0, 0}, Pictures.Background,
+                       QRect(Xl, Y - L, PW, curlHeight));
             LeftInfo = MemoryStream();
-            Paste(RightPageBmp, 0, 0, CoverCopy);
+            Paste(Pictures.RightPageBmp, 0, 0, Pictures.CoverCopy);
             RightInfo = MemoryStream();
         }
     }
     if (closing) {
         // The left stack goes with the last page.
-        screen.CopyRect(QRect(Xl - 30, Y, 30, PH + 30), Background, QRect(Xl - 30, Y, 30, PH + 30));
-        screen.CopyRect(QRect(Xl - 30, Y + PH, Xr - Xl + 30, 30), Background,
+        screen.CopyRect(QRect(Xl - 30, Y, 30, PH + 30), Pictures.Background,
+                        QRect(Xl - 30, Y, 30, PH + 30));
+        screen.CopyRect(QRect(Xl - 30, Y + PH, Xr - Xl + 30, 30), Pictures.Background,
                         QRect(Xl - 30, Y + PH, Xr - Xl + 30, 30));
     }
-    uint32_t t0 = GetTickCount();
-    Sleep(100);
-    PlayTurnSound();
-    int t = Since(t0);
-
     // Lift on the left, right-aligned at the spine; no messages meanwhile.
-    int w = PW, c = PW;
-    while (t < T && !exiting_) {
-        w = c;
-        c = LiftWidth(PW, T, t);
+    const int w = Lift([&](int w, int c, int) {
         if (c < 20)
             std::this_thread::yield();
-        {
-            CanvasLock lock(screen);
-            ShowFrame(
-                ComposeCurlFrame(screen.Image(), {Xl + PW - w, Y - L}, w, curlHeight, CurlUnder,
-                                 w - PW, LeftPageBmp, L, BackLiftColumns(PW, w, c)),
-                0);
-        }
-        Sleep(30);
-        t = Since(t0);
-    }
+        CanvasLock lock(screen);
+        ShowFrame(ComposeCurlFrame(screen.Image(), {Xl + PW - w, Y - L}, w, curlHeight,
+                                   Pictures.CurlUnder, w - PW, Pictures.LeftPageBmp, L,
+                                   BackLiftColumns(PW, w, c)),
+                  0);
+        return true;
+    });
     if (exiting_)
         return;
 
-    {
-        CanvasLock lock(screen);
-        ShowFrame(ComposeEdgeFrame(screen.Image(), {Xl + PW - w, Y - L}, w, curlHeight, CurlUnder,
-                                   w - PW, RightPageBmp),
-                  1);
-    }
-    t0 = GetTickCount();
-    Sleep(30);
-    {
-        CanvasLock lock(screen);
-        ShowFrame(ComposeCurlFrame(screen.Image(), {Xl + PW - w, Y - L}, w, curlHeight, CurlUnder,
-                                   w - PW, LeftPageBmp, L, {}),
-                  1);
-    }
+    const uint32_t t0 =
+        StandOnEdge({Xl + PW - w, Y - L}, w, w - PW, Pictures.RightPageBmp, Pictures.LeftPageBmp);
 
     // Fall on the right, from the spine outward.
-    while ((t = Since(t0)) < T && !exiting_) {
-        const int b = FallWidth(PW, T, t);
-        {
-            CanvasLock lock(screen);
-            ShowFrame(ComposeCurlFrame(screen.Image(), {Xr, Y - L}, b, curlHeight, CurlSaved, 0,
-                                       RightPageBmp, L, BackFallColumns(PW, b)),
-                      2);
-        }
-        Sleep(30);
-    }
+    Fall(t0, [&](int b) {
+        CanvasLock lock(screen);
+        ShowFrame(ComposeCurlFrame(screen.Image(), {Xr, Y - L}, b, curlHeight, Pictures.CurlSaved,
+                                   0, Pictures.RightPageBmp, L, BackFallColumns(PW, b)),
+                  2);
+    });
     if (exiting_)
         return;
-
-    Paste(CurlSaved, 0, L, RightPageBmp);
-    screen.Draw(Xr, Y - L, CurlSaved);
-    CopyPixels(LeftPageBmp, {0, 0}, CurlUnder, QRect(0, L, PW, PH));
+    LandCurl(Xr, Pictures.RightPageBmp, Pictures.LeftPageBmp);
 }
 
 }  // namespace pagora

@@ -2,8 +2,6 @@
 
 #include <QApplication>
 #include <QGuiApplication>
-#include <QKeyEvent>
-#include <QTimer>
 #include <algorithm>
 
 #include "archive/AlbumSetupInfo.h"
@@ -53,10 +51,10 @@ TVudadezEroz::TVudadezEroz(Form* owner, int32_t baseLow, int32_t baseHigh,
                            const AlbumProfile* profile, std::unique_ptr<AlbumArchive> archive,
                            QString albumPath)
     : Form(owner),
-      Profile(*profile),
       lblDown(this),
       lblUP(this),
       lblPage(this),
+      Profile(*profile),
       Archive(std::move(archive)) {
     AlbumPath = std::move(albumPath);
     ArchiveBase = static_cast<int64_t>((uint64_t(uint32_t(baseHigh)) << 32) | uint32_t(baseLow));
@@ -124,7 +122,7 @@ void TVudadezEroz::CreateComponents() {
     NUpPage->setEnabled(false);
     NOut->setEnabled(false);
     SetMenuImages(PopupMenu, MenuIcons());
-    BookTimer.OnTimer = [this] { TimerTimer(); };
+    SlideShow.BookTimer.OnTimer = [this] { TimerTimer(); };
 
     for (TStrongLabel* label : {&lblUP, &lblDown, &lblPage}) {
         label->SetVisible(true);
@@ -149,8 +147,6 @@ void TVudadezEroz::Progress(TfrmFlash& flash, int percent) {
 void TVudadezEroz::FormCreate() {
     // The book is laid out and decoded in the screen's device pixels.
     const QSize screen = ScreenDeviceSize();
-    ScreenW = screen.width();
-    ScreenH = screen.height();
 
     TfrmFlash flash(this, LanguageFlag);
     if (auto picture = Archive->Extract(kSplashMember, kMaxPreviewLength))
@@ -163,13 +159,13 @@ void TVudadezEroz::FormCreate() {
     flash.repaint();
     ProcessMessages();
 
-    HotZone = 3;
+    Hover.HotZone = HotZone::Nothing;
     LoadSettings();
     const QString albumName = FromGbk(Profile.AlbumName);
-    ViewKey = albumName + QString::number(ScreenW);
+    ViewKey = albumName + QString::number(screen.width());
 
     PicViewForm = new TPicView(this, ArchiveBase, ViewKey, AlbumPath);
-    PicViewForm->SetColor(BackColor);
+    PicViewForm->SetColor(Settings.BackColor);
     PicViewForm->SetMenuImages(&MenuIcons());
     PicViewForm->SetPictureCount(PictureCount());
     PicViewForm->SetLinks(MakeViewLinks());
@@ -177,26 +173,27 @@ void TVudadezEroz::FormCreate() {
     WorkFolder = ::pagora::WorkFolder();
     // A damaged sound or track is as good as a missing one: silence.
     const std::string soundFile = TurnSoundPath();
-    if (BackRangOn && !FileExists(soundFile))
+    if (Settings.BackRangOn && !FileExists(soundFile))
         ExtractOptional(*Archive, kTurnSoundMember, soundFile, kMaxTurnSoundLength);
 
-    Player = std::make_unique<MediaPlayer>();
+    Music.Player = std::make_unique<MediaPlayer>();
     if (!Profile.MusicName.empty()) {
         const std::string path = MusicPath(Profile.MusicName);
-        Player->FileName = QString::fromStdString(path);
+        Music.Player->FileName = QString::fromStdString(path);
         ExtractOptional(*Archive, Profile.MusicName, path, kMaxMusicLength);
     } else {
-        Player->FileName = QString::fromLatin1(kNoMusic);
+        Music.Player->FileName = QString::fromLatin1(kNoMusic);
     }
-    Player->OnNotify = [this] { MediaplayerEnd(); };
-    MusicThread = std::make_unique<TPlaythread>(Player.get(), BackMusic, BackMusicOn, Archive.get(),
-                                                Profile.MusicName);
+    Music.Player->OnNotify = [this] { MediaplayerEnd(); };
+    Music.MusicThread =
+        std::make_unique<TPlaythread>(Music.Player.get(), Settings.BackMusic, Settings.BackMusicOn,
+                                      Archive.get(), Profile.MusicName);
 
     Progress(flash, 0);
-    PageCount = std::clamp(Profile.PageCount, 0, Archive->MemberCount());
-    CurrentPage = 0;
+    Turn.PageCount = std::clamp(Profile.PageCount, 0, Archive->MemberCount());
+    Turn.CurrentPage = 0;
     Progress(flash, 2);
-    LayoutBook();
+    LayoutBook(screen);
     ProcessMessages();
     Progress(flash, 20);
     CreateBuffers();
@@ -209,30 +206,32 @@ void TVudadezEroz::FormCreate() {
     Progress(flash, 75);
     ProcessMessages();
     try {
-        LoadBackground(BackPic);
+        LoadBackground(Settings.BackPic);
     } catch (const std::exception& error) {
         // A picture of the user's that no longer decodes leaves the album's
         // own background, so the album still opens and the options can mend it.
-        if (BackPic.empty())
+        if (Settings.BackPic.empty())
             throw;
         ShowMessage(QString::fromUtf8(error.what()));
         LoadBackground({});
     }
     Progress(flash, 90);
-    WaitUntil([this] { return Player->Tag != 1; }, MusicThread.get());
-    Loader = std::make_unique<TLoadThread>(*Archive, PageSlots, PicWidth, PicHeight);
+    WaitUntil([this] { return Music.Player->Tag != 1; }, Music.MusicThread.get());
+    Loader =
+        std::make_unique<TLoadThread>(*Archive, PageSlots, layout_.PicWidth, layout_.PicHeight);
     QueuePages(2, PageDirection::Forward);
     Progress(flash, 100);
 
-    lblPage.SetCaption(LanguageFlag == 1 ? QString::number(PageCount) + QStringLiteral(" Pages ")
-                                         : QStringLiteral("共") + QString::number(PageCount) +
-                                               QStringLiteral("页 "));
+    lblPage.SetCaption(LanguageFlag == 1
+                           ? QString::number(Turn.PageCount) + QStringLiteral(" Pages ")
+                           : QStringLiteral("共") + QString::number(Turn.PageCount) +
+                                 QStringLiteral("页 "));
     lblUP.Repaint();
     lblDown.Repaint();
 
     RowseForm = new TfrmRowse(this, PictureCount(), Archive.get());
     RowseForm->SetMenuImages(&MenuIcons());
-    RowseForm->SetColor(BackColor);
+    RowseForm->SetColor(Settings.BackColor);
     RowseForm->SetLinks(MakeViewLinks());
     if (ToolbarForm != nullptr) {
         ToolbarForm->SetTargets(ToolbarCommands());
@@ -265,25 +264,11 @@ int TVudadezEroz::PictureCount() const {
     return std::clamp(Profile.PictureCount, 0, Archive ? Archive->MemberCount() : 0);
 }
 
-void TVudadezEroz::LayoutBook() {
-    layout_ = ComputeBookLayout(ScreenW, ScreenH,
+void TVudadezEroz::LayoutBook(QSize screen) {
+    layout_ = ComputeBookLayout(screen.width(), screen.height(),
                                 [scale = Scale()](int pixels) { return scale.Scaled(pixels); });
-    PageWidth = layout_.PageWidth;
-    PageHeight = layout_.PageHeight;
-    PageY = layout_.PageY;
-    RightPageX = layout_.RightPageX;
-    LeftPageX = layout_.LeftPageX;
-    LeftStack = layout_.LeftStack;
-    RightStack = layout_.RightStack;
-    ShadeDepth = layout_.ShadeDepth;
-    EdgeStep = layout_.EdgeStep;
-    SpineShade = layout_.SpineShade;
-    CurlLift = layout_.CurlLift;
-    PicWidth = layout_.PicWidth;
-    PicHeight = layout_.PicHeight;
-    PicY = layout_.PicY;
-    LeftPicX = layout_.LeftPicX;
-    RightPicX = layout_.RightPicX;
+    Turn.LeftStack = layout_.LeftStack;
+    Turn.RightStack = layout_.RightStack;
 
     lblUP.SetPosition(layout_.UpLabelLeft, layout_.LabelTop);
     lblDown.SetPosition(layout_.DownLabelLeft, layout_.LabelTop);
@@ -292,28 +277,30 @@ void TVudadezEroz::LayoutBook() {
     lblUP.SetVisible(false);
     lblDown.SetCaption(NormalCaption(true));
     if (automation::Active())
-        automation::Record(
-            "layout PageWidth=" + std::to_string(PageWidth) +
-            " PageHeight=" + std::to_string(PageHeight) + " PageY=" + std::to_string(PageY) +
-            " LeftPageX=" + std::to_string(LeftPageX) + " RightPageX=" +
-            std::to_string(RightPageX) + " RightStack=" + std::to_string(RightStack) +
-            " ShadeDepth=" + std::to_string(ShadeDepth) + " PicWidth=" + std::to_string(PicWidth) +
-            " PicHeight=" + std::to_string(PicHeight) +
-            " LabelTop=" + std::to_string(layout_.LabelTop));
+        automation::Record("layout PageWidth=" + std::to_string(layout_.PageWidth) +
+                           " PageHeight=" + std::to_string(layout_.PageHeight) +
+                           " PageY=" + std::to_string(layout_.PageY) +
+                           " LeftPageX=" + std::to_string(layout_.LeftPageX) +
+                           " RightPageX=" + std::to_string(layout_.RightPageX) +
+                           " RightStack=" + std::to_string(Turn.RightStack) +
+                           " ShadeDepth=" + std::to_string(layout_.ShadeDepth) +
+                           " PicWidth=" + std::to_string(layout_.PicWidth) +
+                           " PicHeight=" + std::to_string(layout_.PicHeight) +
+                           " LabelTop=" + std::to_string(layout_.LabelTop));
 }
 
 void TVudadezEroz::CreateBuffers() {
     // Every pixel of the background is tiled over, so it need not start black.
-    if (!PictureSizeAllowed(ScreenW, ScreenH))
+    if (!PictureSizeAllowed(layout_.ScreenW, layout_.ScreenH))
         throw PictureError("The screen is too large for the background");
-    Background = QImage(ScreenW, ScreenH, kBitmapFormat);
-    const int curlHeight = PageHeight + CurlLift;
-    for (QImage* curl : {&CurlUnder, &CurlSaved})
-        *curl = NewBitmap24(PageWidth, curlHeight);
+    Pictures.Background = QImage(layout_.ScreenW, layout_.ScreenH, kBitmapFormat);
+    const int curlHeight = layout_.PageHeight + layout_.CurlLift;
+    for (QImage* curl : {&Pictures.CurlUnder, &Pictures.CurlSaved})
+        *curl = NewBitmap24(layout_.PageWidth, curlHeight);
     // The covers and papers are decoded at this size by LoadBookPictures.
-    LeftPageBmp = NewBitmap24(PageWidth, PageHeight);
+    Pictures.LeftPageBmp = NewBitmap24(layout_.PageWidth, layout_.PageHeight);
     for (PageSlot& slot : PageSlots)
-        slot.Picture = NewBitmap24(PicWidth, PicHeight);
+        slot.Picture = NewBitmap24(layout_.PicWidth, layout_.PicHeight);
     BookHint = std::make_unique<TCanvasHint>(GetCanvas());
 }
 
@@ -321,17 +308,17 @@ QImage TVudadezEroz::LoadPagePicture(const char* member, bool halftone) {
     const auto bytes = Archive->Extract(member, kMaxPagePictureLength);
     if (!bytes)
         throw PictureError(std::string(member) + ": the album has no such picture");
-    return DecodeJpegToBox(*bytes, member, PageWidth, PageHeight, !halftone, true);
+    return DecodeJpegToBox(*bytes, member, layout_.PageWidth, layout_.PageHeight, !halftone, true);
 }
 
 void TVudadezEroz::LoadBookPictures() {
-    RightPageBmp = LoadPagePicture(kCoverMember, true);
-    ShadeCover(RightPageBmp, ShadeDepth, SpineShade);
-    CoverCopy = RightPageBmp.copy();
-    LeftPaper = LoadPagePicture(kLeftPaperMember, false);
-    BackCover = LoadPagePicture(kCoverBackMember, false);
-    ShadeBackCover(BackCover, ShadeDepth);
-    RightPaper = LoadPagePicture(kRightPaperMember, false);
+    Pictures.RightPageBmp = LoadPagePicture(kCoverMember, true);
+    ShadeCover(Pictures.RightPageBmp, layout_.ShadeDepth, layout_.SpineShade);
+    Pictures.CoverCopy = Pictures.RightPageBmp.copy();
+    Pictures.LeftPaper = LoadPagePicture(kLeftPaperMember, false);
+    Pictures.BackCover = LoadPagePicture(kCoverBackMember, false);
+    ShadeBackCover(Pictures.BackCover, layout_.ShadeDepth);
+    Pictures.RightPaper = LoadPagePicture(kRightPaperMember, false);
 }
 
 void TVudadezEroz::LoadBackground(const std::string& path) {
@@ -344,12 +331,12 @@ void TVudadezEroz::LoadBackground(const std::string& path) {
             throw PictureError(std::string(kBackgroundMember) + ": the album has no such picture");
         picture = DecodeJpeg(*bytes, kBackgroundMember);
     }
-    TileBackground(Background, picture);
+    TileBackground(Pictures.Background, picture);
 }
 
 void TVudadezEroz::LoadSettings() {
     BookSettings settings;
-    settings.TimerInterval = BookTimer.Interval();
+    settings.TimerInterval = SlideShow.BookTimer.Interval();
     if (auto record = Archive->Extract(kSetupMember, TAlbumSetupInfo1_1::kMaxLength)) {
         MemoryStream stream(std::move(*record));
         TAlbumSetupInfo1_1 info(&stream);
@@ -358,55 +345,48 @@ void TVudadezEroz::LoadSettings() {
     }
     const IniFile file(WindowsFolder() + "/Leafhall.ini");
     ApplySettingsFile(settings, file, EscapeSectionName(FromGbk(Profile.AlbumName).toStdString()));
-    TurnTime = settings.TurnTime;
-    BookTimer.SetInterval(settings.TimerInterval);
-    ShowInfo = settings.ShowInfo ? 1 : 0;
-    BackColor = FromColorRef(settings.BackColor);
-    BackMusic = settings.BackMusic;
-    BackPic = settings.BackPic;
-    BackMusicOn = settings.BackMusicOn ? 1 : 0;
-    BackRangOn = settings.BackRangOn ? 1 : 0;
+    Settings.TurnTime = settings.TurnTime;
+    SlideShow.BookTimer.SetInterval(settings.TimerInterval);
+    Settings.ShowInfo = settings.ShowInfo ? 1 : 0;
+    Settings.BackColor = FromColorRef(settings.BackColor);
+    Settings.BackMusic = settings.BackMusic;
+    Settings.BackPic = settings.BackPic;
+    Settings.BackMusicOn = settings.BackMusicOn ? 1 : 0;
+    Settings.BackRangOn = settings.BackRangOn ? 1 : 0;
     if (automation::Active())
-        automation::Record("settings TurnTime=" + std::to_string(TurnTime) +
-                           " Interval=" + std::to_string(BookTimer.Interval()));
+        automation::Record("settings TurnTime=" + std::to_string(Settings.TurnTime) +
+                           " Interval=" + std::to_string(SlideShow.BookTimer.Interval()));
 }
 
 StackScene TVudadezEroz::Scene() const {
-    return StackScene{layout_, Background, CoverCopy, LeftPaper, RightPaper};
+    return StackScene{layout_, Pictures.Background, Pictures.CoverCopy, Pictures.LeftPaper,
+                      Pictures.RightPaper};
 }
 
 void TVudadezEroz::DrawLeftPage() {
-    pagora::DrawLeftPage(GetCanvas(), Scene(), LeftStack, LeftPageBmp);
+    pagora::DrawLeftPage(GetCanvas(), Scene(), Turn.LeftStack, Pictures.LeftPageBmp);
 }
 
 void TVudadezEroz::DrawRightPage() {
-    pagora::DrawRightPage(GetCanvas(), Scene(), RightStack, RightPageBmp);
+    pagora::DrawRightPage(GetCanvas(), Scene(), Turn.RightStack, Pictures.RightPageBmp);
 }
 
 void TVudadezEroz::FormPaint() {
-    if (Background.isNull())
+    if (Pictures.Background.isNull())
         return;
     Canvas& canvas = GetCanvas();
     {
         CanvasBatch batch(canvas);
-        canvas.Draw(0, 0, Background);
-        if (CurrentPage != 0)
+        canvas.Draw(0, 0, Pictures.Background);
+        if (Turn.CurrentPage != 0)
             DrawLeftPage();
-        if (CurrentPage <= PageCount)
+        if (Turn.CurrentPage <= Turn.PageCount)
             DrawRightPage();
     }
     if (!painted_) {
         painted_ = true;
-        automation::Record("painted " + std::to_string(automation::Elapsed()));
-        if (const std::string path = automation::SnapshotPath(); !path.empty())
-            canvas.Image().save(QString::fromStdString(path));
-        if (automation::Then() == "escape")
-            QCoreApplication::postEvent(
-                this, new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier));
-        else if (automation::Then() == "read")
-            QTimer::singleShot(0, this, [this] { Guarded([this] { ReadThrough(); }); });
-        else if (automation::Then() == "views")
-            QTimer::singleShot(0, this, [this] { Guarded([this] { WalkViews(); }); });
+        if (Painted)
+            Painted();
     }
 }
 
@@ -431,11 +411,11 @@ void TVudadezEroz::ShutDown() {
     BookHint.reset();
     // Workers go first: they read the archive and deliver into the buffers.
     Loader.reset();
-    MusicThread.reset();
+    Music.MusicThread.reset();
     FreeHelperLibrary();
-    if (Player)
-        Player->Close();
-    Player.reset();
+    if (Music.Player)
+        Music.Player->Close();
+    Music.Player.reset();
     Archive.reset();
     if (PicViewForm != nullptr && PicViewForm->parent() == this)
         PicViewForm = nullptr;

@@ -9,6 +9,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "archive/AlbumArchive.h"
 #include "archive/AlbumProfile.h"
@@ -16,6 +17,7 @@
 #include "archive/Stream.h"
 #include "book/BookLayout.h"
 #include "book/BookSettings.h"
+#include "book/BookZones.h"
 #include "book/LoadThread.h"
 #include "book/PageSlot.h"
 #include "book/PageStacks.h"
@@ -45,96 +47,85 @@ class TVudadezEroz : public Form {
                  std::unique_ptr<AlbumArchive> archive, QString albumPath);
     ~TVudadezEroz() override;
 
-    void LayoutBook();
-    void CreateBuffers();
-    void LoadBookPictures();
-    void LoadBackground(const std::string& path);
-    void LoadSettings();
     void NExitClick();
+    // True once the program is ending: the turns stop drawing.
+    bool Exiting() const { return exiting_; }
 
     // The profile's count, held to what the album can hold.
     int PictureCount() const;
 
-    void DrawLeftPage();
-    void DrawRightPage();
-    void DrawLeftStack();
-    void DrawRightStack(Canvas& canvas);
-
-    // Turning pages: one spread forward or back, with the curl.
-    void TurnForward();
-    void TurnBack();
-    void AnimateTurnForward();
-    void AnimateTurnBack();
     // Called after each frame of a turn reaches the screen, with the frame's
     // phase (0 lift, 1 edge, 2 fall); for measuring and watching the curl.
     std::function<void(int phase)> FrameShown;
-    // Hands the loader its next job once it has finished the last one.
-    void QueuePages(int32_t page, PageDirection direction);
+    // Called once, when the book is first painted whole.
+    std::function<void()> Painted;
+
+    // The pointer moved to, or pressed at, a point of the canvas.
+    void PointAt(int x, int y) { FormMouseMove(x, y); }
+    void PressAt(Qt::MouseButton button, int x, int y) { FormMouseDown(button, x, y); }
 
     // The page commands.
     void lblDownClick();
     void lblUPClick();
-    void NUpPageClick() { lblUPClick(); }
-    void NDownPageClick() { lblDownClick(); }
-    void NAllScreenClick();
-    void NSmallPicClick();
     void NPlayClick();
     void TimerTimer();
-    void NOptionClick();
-    // The book's settings as the options dialog reaches them, and the dialog
-    // shown modally over the owner (any of the views).
-    OptionTarget Options();
-    void ShowOptions(QWidget* owner);
     // What the floating toolbar's buttons do in the views.
     ToolbarTargets ToolbarCommands();
     void NBmpClick();
     void NJpgClick();
 
-    // The music: the player's notify handler, and the track after the one
-    // that ended.
-    void MediaplayerEnd();
-    void NextTrack();
-
-    // Tests one page's hot spots at (px, py) of its picture, then the page
-    // edge stacks at the pointer's (X, Y); true when it set the hot zone.
-    bool HitTestPage(int px, int py, const MemoryStream& info, int X, int Y);
-
-    // Read by the other views and by tests.
+    // Where the book lies on the screen.
     const BookLayout& Layout() const { return layout_; }
-    int PicWidth = 0, PicHeight = 0, LeftPicX = 0, RightPicX = 0, PicY = 0;
-    int ScreenW = 0, ScreenH = 0;
-    int ShadeDepth = 0, EdgeStep = 0, SpineShade = 0, CurlLift = 0;
-    int PageWidth = 0, PageHeight = 0, LeftPageX = 0, RightPageX = 0, PageY = 0;
-    int CurrentPage = 0;
-    int PageCount = 0;
-    int JumpPage = 0;
-    int64_t ArchiveBase = 0;
-    int LeftStack = 0;
-    int RightStack = 0;
-    uint8_t HotZone = 0;
-    uint8_t Turning = 0;
-    uint8_t Busy = 0;
-    uint8_t TimerWasOn = 0;
-    int Tag = 0;  // -1 while the start command runs
-    uint8_t ShowInfo = 0;
-    uint8_t BackRangOn = 0;
-    uint8_t BackMusicOn = 0;
-    int32_t TurnTime = 0;
-    QColor BackColor;
-    QString ViewKey;
-    QString AlbumPath;
-    QString HotPicture;
-    std::string HotPictureMember;  // the member's stored name
-    std::string WorkFolder;
-    std::string BackMusic;
-    std::string BackPic;
-    AlbumProfile Profile;
 
-    QImage LeftPageBmp, LeftPaper, RightPaper, CoverCopy;
-    // The curl's frames are composed straight into the window's buffer.
-    QImage CurlUnder, CurlSaved;
-    QImage BackCover, Background, RightPageBmp;
-    PageSlot PageSlots[4];
+    // The spread shown and the turn under way.
+    struct TurnState {
+        int CurrentPage = 0;
+        int PageCount = 0;
+        // The page-edge stacks' thickness at this spread.
+        int LeftStack = 0, RightStack = 0;
+        uint8_t Turning = 0;
+        uint8_t Busy = 0;
+        int Tag = 0;  // -1 while the start command runs
+    } Turn;
+
+    // What the pointer last found, and what a click acts on.
+    struct HoverState {
+        pagora::HotZone HotZone = pagora::HotZone::Nothing;
+        int JumpPage = 0;
+        QString HotPicture;
+        std::string HotPictureMember;  // the member's stored name
+    } Hover;
+
+    // The book's settings: the album's, then the user's.
+    struct SettingsState {
+        int32_t TurnTime = 0;
+        uint8_t ShowInfo = 0;
+        uint8_t BackRangOn = 0;
+        uint8_t BackMusicOn = 0;
+        QColor BackColor;
+        std::string BackMusic;
+        std::string BackPic;
+    } Settings;
+
+    // The slide show, and whether it ran when another view was opened.
+    struct SlideShowState {
+        Timer BookTimer;
+        uint8_t TimerWasOn = 0;
+    } SlideShow;
+
+    struct MusicState {
+        std::unique_ptr<MediaPlayer> Player;
+        SoundEffect TurnSound;
+        std::unique_ptr<TPlaythread> MusicThread;
+    } Music;
+
+    // The pictures the spreads and the curl are composed of.
+    struct PictureState {
+        QImage LeftPageBmp, RightPageBmp;
+        QImage LeftPaper, RightPaper, CoverCopy, BackCover, Background;
+        // The curl's frames are composed straight into the window's buffer.
+        QImage CurlUnder, CurlSaved;
+    } Pictures;
     MemoryStream LeftInfo, RightInfo;
 
     // Components.
@@ -143,15 +134,8 @@ class TVudadezEroz : public Form {
             *NDownPage = nullptr, *N2 = nullptr, *NPlay = nullptr, *N3 = nullptr, *NOut = nullptr,
             *NBmp = nullptr, *NJpg = nullptr, *NOption = nullptr, *N6 = nullptr, *NExit = nullptr;
     QMenu* NOutMenu = nullptr;
-    FileDialogRequest SavePictureDialog;
     TStrongLabel lblDown, lblUP, lblPage;
-    Timer BookTimer;
-
-    std::unique_ptr<MediaPlayer> Player;
-    SoundEffect TurnSound;
-    std::unique_ptr<TPlaythread> MusicThread;
     std::unique_ptr<TLoadThread> Loader;
-    std::unique_ptr<AlbumArchive> Archive;
     std::unique_ptr<TCanvasHint> BookHint;
 
   protected:
@@ -161,7 +145,47 @@ class TVudadezEroz : public Form {
     void FormMouseMove(int x, int y) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
+    void DrawRightStack(Canvas& canvas);
+    void DrawLeftStack();
+
   private:
+    void NUpPageClick() { lblUPClick(); }
+    void NDownPageClick() { lblDownClick(); }
+    void NAllScreenClick();
+    void NSmallPicClick();
+    void NOptionClick();
+    // The book's settings as the options dialog reaches them, and the dialog
+    // shown modally over the owner (any of the views).
+    OptionTarget Options();
+    void ShowOptions(QWidget* owner);
+    // The music: the player's notify handler, and the track after the one
+    // that ended.
+    void MediaplayerEnd();
+    void NextTrack();
+    // Turning pages: one spread forward or back, with the curl.
+    void TurnForward();
+    void TurnBack();
+    void LayoutBook(QSize screen);
+    void CreateBuffers();
+    void LoadBookPictures();
+    void LoadBackground(const std::string& path);
+    void LoadSettings();
+    void DrawLeftPage();
+    void DrawRightPage();
+    void AnimateTurnForward();
+    void AnimateTurnBack();
+    // The parts both curls share: the balloon put away; the lift's frames
+    // from the rustle on, until its half of the turn is over or frame
+    // returns false, giving the width last drawn; the page shown on its edge
+    // and then flat, giving the time of that; the fall's frames; and the
+    // curl's box put back with the page landed.
+    void StartCurl();
+    int Lift(const std::function<bool(int w, int c, int t)>& frame);
+    uint32_t StandOnEdge(QPoint at, int width, int underX, const QImage& face, const QImage& flat);
+    void Fall(uint32_t t0, const std::function<void(int width)>& frame);
+    void LandCurl(int x, const QImage& landed, QImage& uncovered);
+    // Hands the loader its next job once it has finished the last one.
+    void QueuePages(int32_t page, PageDirection direction);
     void FormCreate();
     void CreateComponents();
     void Progress(TfrmFlash& flash, int percent);
@@ -183,19 +207,17 @@ class TVudadezEroz : public Form {
     HintText PictureHint(const HotSpotRecord& spot) const;
     void ShowJumpHint(int X, int Y, int target, const QString& indent);
     void ExportHotPicture(ExportKind kind);
-    // An automated reading of the whole book, ending with Esc mid-turn.
-    void ReadThrough();
-    // An automated walk through the other views, ending with Esc mid-load.
-    void WalkViews();
     // What the other views are handed of the book and the shell.
     ViewLinks MakeViewLinks();
     // Back from another view: the slide show as it was when the book was left.
     void ReturnToBook();
-    void HoverSpread();
+    // The visible captions, as zones.
+    std::vector<ZoneRect> LabelRects() const;
+    // The cursor, balloon and hot zone of the zone under the pointer.
+    void ShowZone(const BookZone& zone, const HotSpotRecord* spot, int x, int y);
     QString NormalCaption(bool next) const;
     QString SpreadText(int page) const;
     QString ClosedText() const;
-    // True once the program is ending: the turns stop drawing.
     bool exiting_ = false;
 
     // The file a music member is extracted to, and the turn sound's file.
@@ -209,6 +231,15 @@ class TVudadezEroz : public Form {
 
     BookLayout layout_;
     bool painted_ = false;
+
+    int64_t ArchiveBase = 0;
+    QString ViewKey;
+    QString AlbumPath;
+    std::string WorkFolder;
+    AlbumProfile Profile;
+    PageSlot PageSlots[4];
+    FileDialogRequest SavePictureDialog;
+    std::unique_ptr<AlbumArchive> Archive;
 };
 
 }  // namespace pagora

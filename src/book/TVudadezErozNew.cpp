@@ -21,22 +21,23 @@ TVudadezErozNew::TVudadezErozNew(Form* owner, int32_t baseLow, int32_t baseHigh,
 
 void TVudadezErozNew::TakeScreenShot() {
     const QImage screen = CaptureScreen();
-    ScreenShot = NewBitmap24(ScreenW, ScreenH);
+    ScreenShot = NewBitmap24(Layout().ScreenW, Layout().ScreenH);
     CopyPixels(ScreenShot, {0, 0}, screen, screen.rect());
 }
 
 void TVudadezErozNew::MakeClosedBook() {
-    QImage work = NewBitmap24(ScreenW, ScreenH);
+    const BookLayout& b = Layout();
+    QImage work = NewBitmap24(b.ScreenW, b.ScreenH);
     {
         Canvas canvas(&work);
-        canvas.Draw(0, 0, Background);
+        canvas.Draw(0, 0, Pictures.Background);
         DrawRightStack(canvas);
-        canvas.Draw(RightPageX, PageY, RightPageBmp);
+        canvas.Draw(b.RightPageX, b.PageY, Pictures.RightPageBmp);
     }
     // On narrow screens the book reaches past the screen's edge; that part
     // stays black and is never seen.
-    ClosedBook = NewBitmap24(PageWidth + RightStack, PageHeight + RightStack);
-    CopyPixels(ClosedBook, {0, 0}, work, QRect(QPoint(RightPageX, PageY), ClosedBook.size()));
+    ClosedBook = NewBitmap24(b.PageWidth + Turn.RightStack, b.PageHeight + Turn.RightStack);
+    CopyPixels(ClosedBook, {0, 0}, work, QRect(QPoint(b.RightPageX, b.PageY), ClosedBook.size()));
 }
 
 void TVudadezErozNew::FormPaint() {
@@ -70,8 +71,8 @@ void TVudadezErozNew::PlayOpening() {
     Guarded([this] {
         TBootFlash flash(GetCanvas());
         MakeClosedBook();
-        flash.AddPicture(&Background, {0, 0});
-        flash.AddPicture(&ClosedBook, {RightPageX, PageY});
+        flash.AddPicture(&Pictures.Background, {0, 0});
+        flash.AddPicture(&ClosedBook, {Layout().RightPageX, Layout().PageY});
         automation::Record("opening " + std::to_string(automation::Elapsed()));
         flash.PlayOn(*this, kOpeningLimitMilliseconds, [this] {
             if (OpeningShown) {

@@ -81,10 +81,10 @@ class HiDpiBookTest : public BookWindowTest {
         QApplication::sendEvent(book.get(), &event);
     }
     QRgb PictureMiddle(bool right) {
-        return Screen(
-            (right ? book->RightPageX + book->RightPicX : book->LeftPageX + book->LeftPicX) +
-                book->PicWidth / 2,
-            book->PageY + book->PicY + book->PicHeight / 2);
+        return Screen((right ? book->Layout().RightPageX + book->Layout().RightPicX
+                             : book->Layout().LeftPageX + book->Layout().LeftPicX) +
+                          book->Layout().PicWidth / 2,
+                      book->Layout().PageY + book->Layout().PicY + book->Layout().PicHeight / 2);
     }
     int FilePageCount() { return ReadProfile(Find(kProfileMember)).Profile.PageCount; }
 
@@ -107,7 +107,7 @@ TEST_F(HiDpiBookTest, LaidOutDecodedAndShownInDevicePixels) {
     EXPECT_EQ(geometry, layout);
     EXPECT_EQ(layout.DownLabelLeft, screen_.Width - scale.Scaled(170));
     EXPECT_EQ(book->Layout(), layout);
-    EXPECT_EQ(book->RightPageBmp.size(), QSize(layout.PageWidth, layout.PageHeight));
+    EXPECT_EQ(book->Pictures.RightPageBmp.size(), QSize(layout.PageWidth, layout.PageHeight));
 
     const QImage shown = Shown();
     const QImage& buffer = book->GetCanvas().Image();
@@ -147,13 +147,14 @@ TEST_F(HiDpiBookTest, LaidOutDecodedAndShownInDevicePixels) {
 TEST_F(HiDpiBookTest, ThePointerFindsHotSpotsAndTheBalloonKeepsItsSize) {
     Open(6, 0);
     Key(Qt::Key_Space);
-    ASSERT_EQ(book->CurrentPage, 2);
+    ASSERT_EQ(book->Turn.CurrentPage, 2);
     // The spot covers 10..110 x 20..100 of a page picture made for 1024 wide.
-    const int factor = book->ScreenW, x = book->RightPageX + book->RightPicX + 60 * factor / 1024,
-              y = book->PageY + book->PicY + 60 * factor / 1024;
+    const int factor = book->Layout().ScreenW,
+              x = book->Layout().RightPageX + book->Layout().RightPicX + 60 * factor / 1024,
+              y = book->Layout().PageY + book->Layout().PicY + 60 * factor / 1024;
     Move(x, y);
-    EXPECT_EQ(book->HotZone, 2);
-    EXPECT_EQ(book->HotPicture, QStringLiteral("PIC1.jpg"));
+    EXPECT_EQ(book->Hover.HotZone, HotZone::HotSpot);
+    EXPECT_EQ(book->Hover.HotPicture, QStringLiteral("PIC1.jpg"));
     TCanvasHint& hint = *book->BookHint;
     for (int tick = 0; tick < 11; ++tick)
         hint.Tick();
@@ -180,11 +181,11 @@ TEST_F(HiDpiBookTest, AnAnimatedTurnEndsOnTheRightPages) {
     Open(6, 300);
     Key(Qt::Key_Space);
     Key(Qt::Key_Space);
-    EXPECT_EQ(book->CurrentPage, 4);
+    EXPECT_EQ(book->Turn.CurrentPage, 4);
     EXPECT_TRUE(Near(PictureMiddle(false), PageColour(3), 8));
     EXPECT_TRUE(Near(PictureMiddle(true), PageColour(4), 8));
     Key(Qt::Key_Return);
-    EXPECT_EQ(book->CurrentPage, 2);
+    EXPECT_EQ(book->Turn.CurrentPage, 2);
     EXPECT_TRUE(Near(PictureMiddle(false), PageColour(1), 8));
     EXPECT_TRUE(Near(PictureMiddle(true), PageColour(2), 8));
 }

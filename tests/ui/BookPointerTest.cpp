@@ -68,37 +68,37 @@ class BookPointerTest : public BookWindowTest {
         Mouse(QEvent::MouseButtonPress, x, y, button);
     }
     // Screen positions of a point of the right page's and the left page's picture.
-    int RightX(int px) const { return book->RightPageX + book->RightPicX + px; }
-    int LeftX(int px) const { return book->LeftPageX + book->LeftPicX + px; }
-    int PicY(int py) const { return book->PageY + book->PicY + py; }
+    int RightX(int px) const { return book->Layout().RightPageX + book->Layout().RightPicX + px; }
+    int LeftX(int px) const { return book->Layout().LeftPageX + book->Layout().LeftPicX + px; }
+    int PicY(int py) const { return book->Layout().PageY + book->Layout().PicY + py; }
     Qt::CursorShape Cursor() const { return book->cursor().shape(); }
 };
 
 TEST_F(BookPointerTest, CornersAndHotSpotsSetZoneCursorAndBalloon) {
     Open(20, 0);
     Key(Qt::Key_Space);
-    ASSERT_EQ(book->CurrentPage, 2);
-    const int right = book->RightPageX + book->PageWidth, top = book->PageY,
-              bottom = book->PageY + book->PageHeight;
+    ASSERT_EQ(book->Turn.CurrentPage, 2);
+    const int right = book->Layout().RightPageX + book->Layout().PageWidth,
+              top = book->Layout().PageY, bottom = book->Layout().PageY + book->Layout().PageHeight;
 
     Move(right - 16, bottom);  // the strip's ends are inclusive
-    EXPECT_EQ(book->HotZone, 1);
+    EXPECT_EQ(book->Hover.HotZone, HotZone::NextCorner);
     EXPECT_EQ(Cursor(), Qt::DragMoveCursor);
     Move(right - 17, top + 5);
-    EXPECT_EQ(book->HotZone, 3);
+    EXPECT_EQ(book->Hover.HotZone, HotZone::Nothing);
     EXPECT_EQ(Cursor(), Qt::ArrowCursor);
-    Move(book->LeftPageX + 16, top);
-    EXPECT_EQ(book->HotZone, 0);
+    Move(book->Layout().LeftPageX + 16, top);
+    EXPECT_EQ(book->Hover.HotZone, HotZone::BackCorner);
 
     // Overlapping spots: the first stored wins; edges count as inside.
     Move(RightX(60), PicY(60));
-    EXPECT_EQ(book->HotZone, 2);
-    EXPECT_EQ(book->HotPicture, QStringLiteral("PIC2.jpg"));
+    EXPECT_EQ(book->Hover.HotZone, HotZone::HotSpot);
+    EXPECT_EQ(book->Hover.HotPicture, QStringLiteral("PIC2.jpg"));
     EXPECT_EQ(Cursor(), Qt::PointingHandCursor);
     Move(RightX(150), PicY(150));
-    EXPECT_EQ(book->HotPicture, QStringLiteral("PIC3.jpg"));
+    EXPECT_EQ(book->Hover.HotPicture, QStringLiteral("PIC3.jpg"));
     Move(RightX(151), PicY(150));
-    EXPECT_EQ(book->HotZone, 3);
+    EXPECT_EQ(book->Hover.HotZone, HotZone::Nothing);
 
     // The balloon: drawn 1.1 s after the pointer rests, gone 8.1 s after.
     const QImage before = book->GetCanvas().Image().copy();
@@ -128,8 +128,8 @@ TEST_F(BookPointerTest, CornersAndHotSpotsSetZoneCursorAndBalloon) {
 
     // "SYSTEMSETNO": the hand and the zone, but no balloon.
     Move(LeftX(20), PicY(30));
-    EXPECT_EQ(book->HotZone, 2);
-    EXPECT_EQ(book->HotPicture, QStringLiteral("PIC1.jpg"));
+    EXPECT_EQ(book->Hover.HotZone, HotZone::HotSpot);
+    EXPECT_EQ(book->Hover.HotPicture, QStringLiteral("PIC1.jpg"));
     EXPECT_FALSE(hint.TimerActive());
 }
 
@@ -137,7 +137,7 @@ TEST_F(BookPointerTest, WithoutPicturesSpotsOnlyTell) {
     Open(20, 0, BookPath(), 0);
     Key(Qt::Key_Space);
     Move(RightX(20), PicY(30));
-    EXPECT_EQ(book->HotZone, 3);
+    EXPECT_EQ(book->Hover.HotZone, HotZone::Nothing);
     EXPECT_EQ(Cursor(), Qt::ArrowCursor);
     EXPECT_TRUE(book->BookHint->TimerActive());
     Key(Qt::Key_F12);
@@ -149,29 +149,30 @@ TEST_F(BookPointerTest, PageEdgeStacksJumpWithOneTurn) {
     Open(20, 0);
     for (int i = 0; i < 5; ++i)
         Key(Qt::Key_Space);
-    ASSERT_EQ(book->CurrentPage, 10);
-    const int edge = book->RightPageX + book->PageWidth, y = book->PageY + 300;
+    ASSERT_EQ(book->Turn.CurrentPage, 10);
+    const int edge = book->Layout().RightPageX + book->Layout().PageWidth,
+              y = book->Layout().PageY + 300;
     // The arithmetic with stacks of 10 on either side.
-    book->RightStack = book->LeftStack = 10;
+    book->Turn.RightStack = book->Turn.LeftStack = 10;
     Move(edge + 3, y);
-    EXPECT_EQ(book->HotZone, 4);
-    EXPECT_EQ(book->JumpPage, 16);
+    EXPECT_EQ(book->Hover.HotZone, HotZone::Stack);
+    EXPECT_EQ(book->Hover.JumpPage, 16);
     EXPECT_EQ(Cursor(), Qt::DragCopyCursor);
     Move(edge + 10, y);
-    EXPECT_EQ(book->JumpPage, 20);
-    Move(book->LeftPageX - 10, y);
-    EXPECT_EQ(book->JumpPage, 0);
-    Move(book->LeftPageX, y);
-    EXPECT_EQ(book->JumpPage, 8);
-    Move(edge + 3, book->PageY);  // the page's top row is not the stack
-    EXPECT_NE(book->HotZone, 4);
+    EXPECT_EQ(book->Hover.JumpPage, 20);
+    Move(book->Layout().LeftPageX - 10, y);
+    EXPECT_EQ(book->Hover.JumpPage, 0);
+    Move(book->Layout().LeftPageX, y);
+    EXPECT_EQ(book->Hover.JumpPage, 8);
+    Move(edge + 3, book->Layout().PageY);  // the page's top row is not the stack
+    EXPECT_NE(book->Hover.HotZone, HotZone::Stack);
 
-    book->RightStack = book->LeftStack = 8;  // what spread 10 really has
+    book->Turn.RightStack = book->Turn.LeftStack = 8;  // what spread 10 really has
     Click(edge + 4, y);
-    EXPECT_EQ(book->CurrentPage, 18);
+    EXPECT_EQ(book->Turn.CurrentPage, 18);
     EXPECT_EQ(book->lblPage.Caption(), QStringLiteral("第18页/共20页"));
-    Click(book->LeftPageX - book->LeftStack, y);
-    EXPECT_EQ(book->CurrentPage, 0);
+    Click(book->Layout().LeftPageX - book->Turn.LeftStack, y);
+    EXPECT_EQ(book->Turn.CurrentPage, 0);
     EXPECT_FALSE(book->lblUP.Visible());
 }
 
@@ -184,7 +185,7 @@ TEST_F(BookPointerTest, TheMenuOffersExportOnlyOnAPicture) {
     Click(RightX(300), PicY(400), Qt::RightButton);
     EXPECT_FALSE(book->NOut->isEnabled());
     book->PopupMenu->hide();
-    EXPECT_EQ(book->CurrentPage, 2) << "a right click turns nothing";
+    EXPECT_EQ(book->Turn.CurrentPage, 2) << "a right click turns nothing";
 }
 
 TEST_F(BookPointerTest, SlideShowStopsOnTheLastSpreadAndStartsFromTheBackCover) {
@@ -192,35 +193,35 @@ TEST_F(BookPointerTest, SlideShowStopsOnTheLastSpreadAndStartsFromTheBackCover) 
     Key(Qt::Key_Space);
     Key(Qt::Key_Space);
     Key(Qt::Key_Space);
-    ASSERT_EQ(book->CurrentPage, 6);
+    ASSERT_EQ(book->Turn.CurrentPage, 6);
     Key(Qt::Key_P, Qt::ControlModifier);  // on the last spread it closes the book at once
-    EXPECT_EQ(book->CurrentPage, 8);
-    EXPECT_TRUE(book->BookTimer.Enabled());
+    EXPECT_EQ(book->Turn.CurrentPage, 8);
+    EXPECT_TRUE(book->SlideShow.BookTimer.Enabled());
     book->TimerTimer();
-    EXPECT_FALSE(book->BookTimer.Enabled());
+    EXPECT_FALSE(book->SlideShow.BookTimer.Enabled());
     EXPECT_FALSE(book->NPlay->isChecked());
 
     book->NPlayClick();  // from the back cover: home first, then on
-    EXPECT_EQ(book->CurrentPage, 2);
+    EXPECT_EQ(book->Turn.CurrentPage, 2);
     EXPECT_TRUE(book->NPlay->isChecked());
     book->TimerTimer();
     book->TimerTimer();
-    EXPECT_EQ(book->CurrentPage, 6);
+    EXPECT_EQ(book->Turn.CurrentPage, 6);
     book->TimerTimer();
-    EXPECT_EQ(book->CurrentPage, 6) << "the show never closes the book";
-    EXPECT_FALSE(book->BookTimer.Enabled());
+    EXPECT_EQ(book->Turn.CurrentPage, 6) << "the show never closes the book";
+    EXPECT_FALSE(book->SlideShow.BookTimer.Enabled());
 }
 
 TEST_F(BookPointerTest, KeysOpenTheOtherViewsAndTheOptions) {
     Open(20, 0);
     Key(Qt::Key_Space);
     Move(RightX(20), PicY(30));
-    book->BookTimer.SetEnabled(true);
+    book->SlideShow.BookTimer.SetEnabled(true);
     Key(Qt::Key_F12);  // on a picture: that one
     EXPECT_EQ(PicViewForm->PictureNo, 2);
     EXPECT_EQ(PicViewForm->Tag, ViewerOrigin::Book);
-    EXPECT_EQ(book->TimerWasOn, 1);
-    EXPECT_FALSE(book->BookTimer.Enabled());
+    EXPECT_EQ(book->SlideShow.TimerWasOn, 1);
+    EXPECT_FALSE(book->SlideShow.BookTimer.Enabled());
     EXPECT_EQ(ViewMode, View::PictureViewer);
     EXPECT_EQ(ActiveCanvas, &PicViewForm->GetCanvas());
     ViewMode = View::Book;
@@ -249,12 +250,12 @@ TEST_F(BookPointerTest, KeysOpenTheOtherViewsAndTheOptions) {
     EXPECT_EQ(PicViewForm->PictureNo, 3);
     for (const char* name : {"PIC9.jpg", "PICab.jpg", "PIC0.jpg", "PIC-1.jpg", "x", "PIC1.jp"}) {
         ViewMode = View::Book;
-        book->HotPicture = QString::fromLatin1(name);  // nothing of the album's three
-        book->HotZone = 2;
-        book->Tag = -1;  // click without a new hover test
+        book->Hover.HotPicture = QString::fromLatin1(name);  // nothing of the album's three
+        book->Hover.HotZone = HotZone::HotSpot;
+        book->Turn.Tag = -1;  // click without a new hover test
         Click(0, 0);
-        book->Tag = 0;
-        EXPECT_EQ(book->HotZone, 3) << name;
+        book->Turn.Tag = 0;
+        EXPECT_EQ(book->Hover.HotZone, HotZone::Nothing) << name;
         EXPECT_EQ(ViewMode, View::Book) << name;
     }
 }
@@ -266,12 +267,12 @@ TEST_F(BookPointerTest, KeysInOtherWindowsReachTheBookButNotThoseInDialogs) {
     other.show();
     QKeyEvent space(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier);
     QApplication::sendEvent(&other, &space);
-    EXPECT_EQ(book->CurrentPage, 2);
+    EXPECT_EQ(book->Turn.CurrentPage, 2);
     QDialog dialog;
     dialog.setModal(true);
     dialog.show();
     QApplication::sendEvent(&dialog, &space);
-    EXPECT_EQ(book->CurrentPage, 2);
+    EXPECT_EQ(book->Turn.CurrentPage, 2);
     dialog.hide();
 }
 

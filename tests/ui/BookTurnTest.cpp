@@ -29,22 +29,25 @@ class BookTurnTest : public BookWindowTest {
 
     // The middle of the picture area of each page.
     QRgb LeftPicture() {
-        return Screen(book->LeftPageX + book->LeftPicX + book->PicWidth / 2,
-                      book->PageY + book->PicY + book->PicHeight / 2);
+        return Screen(
+            book->Layout().LeftPageX + book->Layout().LeftPicX + book->Layout().PicWidth / 2,
+            book->Layout().PageY + book->Layout().PicY + book->Layout().PicHeight / 2);
     }
     QRgb RightPicture() {
-        return Screen(book->RightPageX + book->RightPicX + book->PicWidth / 2,
-                      book->PageY + book->PicY + book->PicHeight / 2);
+        return Screen(
+            book->Layout().RightPageX + book->Layout().RightPicX + book->Layout().PicWidth / 2,
+            book->Layout().PageY + book->Layout().PicY + book->Layout().PicHeight / 2);
     }
-    QRgb Background(int x, int y) { return book->Background.pixel(x, y); }
+    QRgb Background(int x, int y) { return book->Pictures.Background.pixel(x, y); }
     void ExpectSpread(int page) {
-        EXPECT_EQ(book->CurrentPage, page);
+        EXPECT_EQ(book->Turn.CurrentPage, page);
         EXPECT_TRUE(Near(LeftPicture(), PageColour(page - 1), 8)) << "spread " << page;
         EXPECT_TRUE(Near(RightPicture(), PageColour(page), 8)) << "spread " << page;
         EXPECT_EQ(book->LeftInfo.Bytes(), PageInfo(page - 1));
         EXPECT_EQ(book->RightInfo.Bytes(), PageInfo(page));
         // The picture's corner lies on the paper's place, exactly.
-        const int x = book->RightPageX + book->RightPicX, y = book->PageY + book->PicY;
+        const int x = book->Layout().RightPageX + book->Layout().RightPicX,
+                  y = book->Layout().PageY + book->Layout().PicY;
         EXPECT_TRUE(Near(Screen(x, y), PageColour(page), 12));
         EXPECT_FALSE(Near(Screen(x - 1, y - 1), PageColour(page), 12));
     }
@@ -52,14 +55,15 @@ class BookTurnTest : public BookWindowTest {
 
 TEST_F(BookTurnTest, ReadingThroughTheBookAndBackWithoutAnimation) {
     Open(20, 0);
-    const int cx = book->RightPageX + book->PageWidth / 2, cy = book->PageY + book->PageHeight / 2;
+    const int cx = book->Layout().RightPageX + book->Layout().PageWidth / 2,
+              cy = book->Layout().PageY + book->Layout().PageHeight / 2;
     const QRgb cover = Screen(cx, cy);
     EXPECT_FALSE(book->lblUP.Visible());
     EXPECT_FALSE(book->NUpPage->isEnabled());
     EXPECT_EQ(book->lblPage.Caption(), QStringLiteral("共20页 "));
 
     Key(Qt::Key_Return);  // nothing before the cover
-    EXPECT_EQ(book->CurrentPage, 0);
+    EXPECT_EQ(book->Turn.CurrentPage, 0);
     Key(Qt::Key_Space);
     ExpectSpread(2);
     EXPECT_TRUE(book->lblUP.Visible());
@@ -67,10 +71,11 @@ TEST_F(BookTurnTest, ReadingThroughTheBookAndBackWithoutAnimation) {
     EXPECT_EQ(book->lblPage.Caption(), QStringLiteral("第2页/共20页"));
     Key(Qt::Key_PageDown);
     ExpectSpread(4);
-    EXPECT_EQ(book->LeftStack, 3);
-    EXPECT_EQ(book->RightStack, 13);
+    EXPECT_EQ(book->Turn.LeftStack, 3);
+    EXPECT_EQ(book->Turn.RightStack, 13);
     // The right stack's outermost sheet, and the background just beyond it.
-    const int right = book->RightPageX + book->PageWidth, mid = book->PageY + 300;
+    const int right = book->Layout().RightPageX + book->Layout().PageWidth,
+              mid = book->Layout().PageY + 300;
     EXPECT_EQ(Screen(right + 13 + 1, mid), Background(right + 13 + 1, mid));
     EXPECT_NE(Screen(right + 13 - 1, mid), Background(right + 13 - 1, mid));
 
@@ -79,34 +84,34 @@ TEST_F(BookTurnTest, ReadingThroughTheBookAndBackWithoutAnimation) {
         ExpectSpread(page);
     }
     EXPECT_EQ(book->lblDown.Caption(), QStringLiteral("下一页 "));
-    EXPECT_EQ(book->LeftStack, 16);
-    EXPECT_EQ(book->RightStack, 0);
+    EXPECT_EQ(book->Turn.LeftStack, 16);
+    EXPECT_EQ(book->Turn.RightStack, 0);
 
     // Past the last spread the book closes on its back cover.
     book->lblDownClick();
-    EXPECT_EQ(book->CurrentPage, 22);
+    EXPECT_EQ(book->Turn.CurrentPage, 22);
     EXPECT_EQ(book->lblDown.Caption(), QStringLiteral("封面"));
     EXPECT_FALSE(book->NDownPage->isEnabled());
     EXPECT_EQ(book->lblPage.Caption(), QStringLiteral("第20页/共20页"));
-    EXPECT_TRUE(Near(Screen(book->LeftPageX + 100, cy), qRgb(20, 20, 160), 40));
+    EXPECT_TRUE(Near(Screen(book->Layout().LeftPageX + 100, cy), qRgb(20, 20, 160), 40));
     EXPECT_EQ(Screen(cx, cy), Background(cx, cy));
     Key(Qt::Key_Space);  // "Home": back to the first spread with one turn
     ExpectSpread(2);
     EXPECT_EQ(book->lblDown.Caption(), QStringLiteral("下一页 "));
     EXPECT_TRUE(book->NDownPage->isEnabled());
-    EXPECT_EQ(book->Tag, 0);
+    EXPECT_EQ(book->Turn.Tag, 0);
     EXPECT_EQ(book->lblPage.Caption(), QStringLiteral("第2页/共20页"));
 
     Key(Qt::Key_PageUp);
-    EXPECT_EQ(book->CurrentPage, 0);
+    EXPECT_EQ(book->Turn.CurrentPage, 0);
     EXPECT_EQ(Screen(cx, cy), cover);
-    const int lx = book->LeftPageX + book->PageWidth / 2;
+    const int lx = book->Layout().LeftPageX + book->Layout().PageWidth / 2;
     EXPECT_EQ(Screen(lx, cy), Background(lx, cy));
     EXPECT_FALSE(book->lblUP.Visible());
     EXPECT_FALSE(book->NUpPage->isEnabled());
     EXPECT_EQ(book->lblPage.Caption(), QStringLiteral("共20页 "));
-    EXPECT_EQ(book->Turning, 0);
-    EXPECT_EQ(book->Busy, 0);
+    EXPECT_EQ(book->Turn.Turning, 0);
+    EXPECT_EQ(book->Turn.Busy, 0);
 }
 
 TEST_F(BookTurnTest, AnimatedTurnsIgnoreInputUntilTheyEnd) {
@@ -119,13 +124,13 @@ TEST_F(BookTurnTest, AnimatedTurnsIgnoreInputUntilTheyEnd) {
     ExpectSpread(2);
     EXPECT_EQ(book->lblPage.Caption(), QStringLiteral("2/5"));
     ProcessMessages();
-    EXPECT_EQ(book->CurrentPage, 2);
+    EXPECT_EQ(book->Turn.CurrentPage, 2);
 
     book->lblDownClick();
     ExpectSpread(4);
     // Five pages: the next spread would hold page 5 alone, and is the back cover.
     book->lblDownClick();
-    EXPECT_EQ(book->CurrentPage, 6);
+    EXPECT_EQ(book->Turn.CurrentPage, 6);
     EXPECT_EQ(book->lblDown.Caption(), QStringLiteral("Home"));
     EXPECT_EQ(book->lblPage.Caption(), QStringLiteral("5/5"));
     book->lblUPClick();
@@ -133,7 +138,7 @@ TEST_F(BookTurnTest, AnimatedTurnsIgnoreInputUntilTheyEnd) {
     EXPECT_EQ(book->lblDown.Caption(), QStringLiteral("Next"));
     book->lblUPClick();
     book->lblUPClick();
-    EXPECT_EQ(book->CurrentPage, 0);
+    EXPECT_EQ(book->Turn.CurrentPage, 0);
     EXPECT_EQ(book->lblPage.Caption(), QStringLiteral("5 Pages"));
     LanguageFlag = 0;
 }
@@ -148,8 +153,8 @@ TEST_F(BookTurnTest, EscapeInTheMiddleOfATurnEndsIt) {
     };
     book->lblDownClick();
     EXPECT_LT(frames, 6) << "the turn stopped drawing";
-    EXPECT_EQ(book->Turning, 0);
-    EXPECT_EQ(book->Busy, 0);
+    EXPECT_EQ(book->Turn.Turning, 0);
+    EXPECT_EQ(book->Turn.Busy, 0);
     EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
     EXPECT_EQ(book->GetCanvas().Image().pixel(10, 10), 0xff000000u) << "the blinds closed";
 }
@@ -159,7 +164,7 @@ TEST_F(BookTurnTest, ABookWithoutPagesStaysClosed) {
     const QImage before = book->GetCanvas().Image().copy();
     Key(Qt::Key_Space);
     book->lblUPClick();
-    EXPECT_EQ(book->CurrentPage, 0);
+    EXPECT_EQ(book->Turn.CurrentPage, 0);
     EXPECT_EQ(book->lblDown.Caption(), QStringLiteral("下一页 "));
     EXPECT_EQ(book->lblPage.Caption(), QStringLiteral("共0页 "));
     EXPECT_EQ(book->GetCanvas().Image(), before);

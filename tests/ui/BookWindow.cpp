@@ -64,7 +64,7 @@ void BookWindowTest::Open(int pageCount, int turnTime, const std::string& album,
     book = std::make_unique<TVudadezErozNew>(nullptr, 0, 0, &member.Profile,
                                              AlbumArchive::OpenAt(album, 0),
                                              QString::fromStdString(album));
-    book->TurnTime = turnTime;
+    book->Settings.TurnTime = turnTime;
     book->FirstPaint = playOpening_;
     if (beforeShow_)
         beforeShow_(*book);

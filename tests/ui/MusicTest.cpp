@@ -441,7 +441,7 @@ TEST_P(SilentMusicTest, TheBookOpensWithoutAMessageOrAHang) {
     for (size_t i = 1; i < c.Tracks.size(); ++i)
         list.push_back(c.Tracks[i].first);
     OpenWithMusic(Variant(c.Tracks, c.Damaged), c.Tracks[0].first, list);
-    EXPECT_EQ(book->Player->Tag.load(), 0);
+    EXPECT_EQ(book->Music.Player->Tag.load(), 0);
     Idle(800);
     std::vector<std::string> expected;
     for (const std::string& member : c.Expected)
@@ -494,7 +494,7 @@ TEST_P(TurnSoundTest, TheFirstFrameOfATurn) {
     const std::string file = WorkFolder() + "/" + kTurnSoundMember;
     EXPECT_EQ(FileExists(file), c.OnAtStart && c.Extracted);
 
-    book->BackRangOn = c.OnAtTurn;
+    book->Settings.BackRangOn = c.OnAtTurn;
     Mix_HaltChannel(-1);
     int playing = -1;
     book->FrameShown = [&](int) {
@@ -502,7 +502,7 @@ TEST_P(TurnSoundTest, TheFirstFrameOfATurn) {
             playing = Mix_Playing(-1);
     };
     Key(Qt::Key_Space);
-    EXPECT_EQ(book->CurrentPage, 2);
+    EXPECT_EQ(book->Turn.CurrentPage, 2);
     EXPECT_EQ(playing > 0, c.Plays) << playing;
     EXPECT_EQ(FileExists(file), c.Extracted);
     EXPECT_TRUE(messages_.empty()) << Log();

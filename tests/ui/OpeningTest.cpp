@@ -203,9 +203,9 @@ TEST_F(OpeningTest, TheScreenThenTheBackgroundPassByPassThenTheBookFromTheTop) {
         EXPECT_EQ(b.ScreenShot.pixel(500, 400), qRgb(0, 0, 0));
         b.ScreenShot = shot;
         b.OpeningShown = [&](const QImage& screen) {
-            const QImage& back = b.Background;
+            const QImage& back = b.Pictures.Background;
             const QImage& closed = b.ClosedBook;
-            const QRect area(QPoint(b.RightPageX, b.PageY), closed.size());
+            const QRect area(QPoint(b.Layout().RightPageX, b.Layout().PageY), closed.size());
             Look look;
             // The background coming in over the screen as it was.
             bool rowsKnown = true;
@@ -263,12 +263,12 @@ TEST_F(OpeningTest, TheScreenThenTheBackgroundPassByPassThenTheBookFromTheTop) {
         } else {
             ASSERT_GE(look.SolidBookRows, solid) << "look " << i;
             solid = look.SolidBookRows;
-            partialBook |= solid > 0 && solid < book->PageHeight + book->RightStack;
+            partialBook |= solid > 0 && solid < book->Layout().PageHeight + book->Turn.RightStack;
         }
     }
     EXPECT_TRUE(partialLines);
     EXPECT_TRUE(partialBook);
-    EXPECT_EQ(solid, book->PageHeight + book->RightStack);
+    EXPECT_EQ(solid, book->Layout().PageHeight + book->Turn.RightStack);
 
     // The opening ends on exactly the book that every paint shows.
     const QImage opened = book->GetCanvas().Image().copy();

@@ -123,7 +123,7 @@ class OptionsDialogTest : public BookWindowTest {
             dialog.BtnOk->click();
         });
     }
-    QRgb Ground() const { return book->Background.pixel(5, 5); }
+    QRgb Ground() const { return book->Pictures.Background.pixel(5, 5); }
 
     static inline const std::string kLeafhall = "[Test album]\nTurnTime=0\nBackRangOn=true\n";
     std::vector<std::string> messages;
@@ -132,7 +132,7 @@ class OptionsDialogTest : public BookWindowTest {
 TEST_F(OptionsDialogTest, OpensWithTheBooksTimesAndTheStoredSettings) {
     SetRegistry("BackMusic=" + Path("music.wav") + "\nBackPic=" + Path("ground.png") +
                 "\nBackMusicOn=TRUE\nBackRangOn=yes\nTurnTime=900\n");
-    book->BookTimer.SetInterval(20000);
+    book->SlideShow.BookTimer.SetInterval(20000);
     Dialog([&](TfrmOption& dialog) {
         // The page-turn time of 3 and the interval are held to the spin ranges.
         EXPECT_EQ(dialog.SEdtTurn->value(), 500);
@@ -144,18 +144,19 @@ TEST_F(OptionsDialogTest, OpensWithTheBooksTimesAndTheStoredSettings) {
         EXPECT_EQ(dialog.windowTitle(), "系统配置");
         EXPECT_EQ(dialog.DesignBorderStyle(), TFormXp::BorderStyle::Dialog);
     });
-    EXPECT_EQ(book->TurnTime, 3);
+    EXPECT_EQ(book->Settings.TurnTime, 3);
 }
 
 TEST_F(OptionsDialogTest, OkWithoutChangesWritesOnlyTheTimes) {
     SetRegistry("BackMusicOn=false\n");
     const QRgb ground = Ground();
     EXPECT_FALSE(Ok([](TfrmOption&) {}));
-    EXPECT_EQ(Registry(), (Keys{{"BackMusicOn", "false"},
-                                {"TurnTime", "500"},
-                                {"PlayTime", std::to_string(book->BookTimer.Interval())}}));
-    EXPECT_EQ(book->TurnTime, 500);
-    EXPECT_GE(book->BookTimer.Interval(), 3000);
+    EXPECT_EQ(Registry(),
+              (Keys{{"BackMusicOn", "false"},
+                    {"TurnTime", "500"},
+                    {"PlayTime", std::to_string(book->SlideShow.BookTimer.Interval())}}));
+    EXPECT_EQ(book->Settings.TurnTime, 500);
+    EXPECT_GE(book->SlideShow.BookTimer.Interval(), 3000);
     EXPECT_EQ(Ground(), ground);
     EXPECT_TRUE(messages.empty());
 }
@@ -170,8 +171,8 @@ TEST_F(OptionsDialogTest, TimesAreReadFromTheSpinTexts) {
         dialog.SEdtTurn->setValue(1200);
         dialog.SEdtPlay->setValue(4500);
     }));
-    EXPECT_EQ(book->TurnTime, 1200);
-    EXPECT_EQ(book->BookTimer.Interval(), 4500);
+    EXPECT_EQ(book->Settings.TurnTime, 1200);
+    EXPECT_EQ(book->SlideShow.BookTimer.Interval(), 4500);
     EXPECT_EQ(Registry(), (Keys{{"TurnTime", "1200"}, {"PlayTime", "4500"}}));
 }
 
@@ -202,8 +203,8 @@ class MusicBranches : public OptionsDialogTest, public testing::WithParamInterfa
 TEST_P(MusicBranches, WriteApplyAndEndAsTheyShould) {
     const MusicCase& c = GetParam();
     SetRegistry("BackMusic=" + Path("music.wav") + "\n");
-    book->BackMusicOn = 1;
-    book->Player->FileName = QString::fromStdString(Path("music.wav"));
+    book->Settings.BackMusicOn = 1;
+    book->Music.Player->FileName = QString::fromStdString(Path("music.wav"));
     const auto expand = [&](std::string text) {
         if (const size_t at = text.find('@'); at != std::string::npos)
             text.replace(at, 1, Path(""));
@@ -218,21 +219,22 @@ TEST_P(MusicBranches, WriteApplyAndEndAsTheyShould) {
     });
     Keys expected{{"BackMusic", Path("music.wav")},
                   {"TurnTime", "500"},
-                  {"PlayTime", std::to_string(book->BookTimer.Interval())}};
+                  {"PlayTime", std::to_string(book->SlideShow.BookTimer.Interval())}};
     for (const auto& [key, value] : c.Written)
         expected[key] = expand(value);
     EXPECT_EQ(Registry(), expected);
     EXPECT_EQ(messages,
               *c.Message ? std::vector<std::string>{c.Message} : std::vector<std::string>{});
     EXPECT_EQ(open, c.StaysOpen);
-    EXPECT_EQ(book->Player->FileName.toStdString(),
+    EXPECT_EQ(book->Music.Player->FileName.toStdString(),
               Path(*c.PlayerFile ? c.PlayerFile : "music.wav"));
-    EXPECT_EQ(book->BackMusicOn, c.MusicOn);
+    EXPECT_EQ(book->Settings.BackMusicOn, c.MusicOn);
     // Only a newly chosen track with music on is opened and played, on SDL's dummy output.
     const bool plays = c.MusicOn == 1 && *c.PlayerFile;
-    EXPECT_EQ(book->Player->IsOpen(), plays);
-    if (plays)
-        EXPECT_FALSE(book->Player->Ended());
+    EXPECT_EQ(book->Music.Player->IsOpen(), plays);
+    if (plays) {
+        EXPECT_FALSE(book->Music.Player->Ended());
+    }
 }
 
 const char kMusicRestart[] = "要想换回相册内置音乐，需重新打开相册方能生效！";
@@ -289,22 +291,22 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(OptionsDialogTest, MusicOnWithoutAnyMusicOnlySetsTheSwitch) {
     SetRegistry("BackMusicOn=false\n");
-    book->BackMusicOn = 0;
-    book->Player->FileName = "NoMusicKKKK";
+    book->Settings.BackMusicOn = 0;
+    book->Music.Player->FileName = "NoMusicKKKK";
     EXPECT_FALSE(Ok([](TfrmOption& dialog) { dialog.RBtnMusicNo->setChecked(true); }));
-    EXPECT_EQ(book->BackMusicOn, 1);
-    EXPECT_EQ(book->Player->FileName, "NoMusicKKKK");
+    EXPECT_EQ(book->Settings.BackMusicOn, 1);
+    EXPECT_EQ(book->Music.Player->FileName, "NoMusicKKKK");
     EXPECT_EQ(Registry()["BackMusicOn"], "true");
     EXPECT_TRUE(messages.empty());
 }
 
 TEST_F(OptionsDialogTest, TheTurnSoundSwitchIsWrittenOnlyWhenChanged) {
-    book->BackRangOn = 1;
+    book->Settings.BackRangOn = 1;
     EXPECT_FALSE(Ok([](TfrmOption& dialog) { dialog.RBtnRangOff->setChecked(true); }));
-    EXPECT_EQ(book->BackRangOn, 0);
+    EXPECT_EQ(book->Settings.BackRangOn, 0);
     EXPECT_EQ(Registry()["BackRangOn"], "false");
     EXPECT_FALSE(Ok([](TfrmOption& dialog) { dialog.RBtnRangOn->setChecked(true); }));
-    EXPECT_EQ(book->BackRangOn, 1);
+    EXPECT_EQ(book->Settings.BackRangOn, 1);
     EXPECT_EQ(Registry()["BackRangOn"], "true");
 }
 
@@ -375,7 +377,7 @@ TEST_F(OptionsDialogTest, CancelAndEscWriteNothingAndTheProgramRunsOn) {
             cancel(dialog);
         }));
         EXPECT_FALSE(std::filesystem::exists(RegistryPath()));
-        EXPECT_EQ(book->TurnTime, 3);
+        EXPECT_EQ(book->Settings.TurnTime, 3);
         EXPECT_TRUE(mainForm.isVisible()) << "the program was ended";
         EXPECT_TRUE(book->isVisible());
     }
@@ -388,7 +390,7 @@ TEST_F(OptionsDialogTest, ASettingsFolderThatCannotBeWrittenIsReported) {
     EXPECT_FALSE(Ok([](TfrmOption& dialog) { dialog.SEdtTurn->setValue(800); }));
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_NE(messages[0].find("Bindwell"), std::string::npos) << messages[0];
-    EXPECT_EQ(book->TurnTime, 800);
+    EXPECT_EQ(book->Settings.TurnTime, 800);
 }
 
 TEST_F(OptionsDialogTest, BrowseButtonsAskTheirDialogsAndTakeTheAnswer) {
@@ -524,20 +526,20 @@ TEST_F(OptionsDialogTest, TheHiddenButtonsKeepTheirKeys) {
         QTest::keyClick(&dialog, Qt::Key_C, Qt::AltModifier);
         WaitClosed(dialog);
     }));
-    EXPECT_EQ(book->TurnTime, 3);
+    EXPECT_EQ(book->Settings.TurnTime, 3);
     EXPECT_FALSE(Dialog([&](TfrmOption& dialog) {
         dialog.SEdtTurn->setValue(2000);
         QTest::keyClick(&dialog, Qt::Key_O, Qt::AltModifier);
         WaitClosed(dialog);
     }));
-    EXPECT_EQ(book->TurnTime, 2000);
+    EXPECT_EQ(book->Settings.TurnTime, 2000);
     // Enter in an edit confirms too.
     EXPECT_FALSE(Dialog([&](TfrmOption& dialog) {
         dialog.SEdtTurn->setValue(2500);
         dialog.EdtMusic->setFocus();
         QTest::keyClick(dialog.EdtMusic, Qt::Key_Return);
     }));
-    EXPECT_EQ(book->TurnTime, 2500);
+    EXPECT_EQ(book->Settings.TurnTime, 2500);
 }
 
 }  // namespace

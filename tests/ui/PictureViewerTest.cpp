@@ -178,7 +178,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(PictureViewerTest, InformationRowsAndTheirAbsence) {
     FromBook(5);
-    book->ShowInfo = 1;
+    book->Settings.ShowInfo = 1;
     Viewer().Invalidate();
     int left = 0;
     std::set<int> rows = OrangeRows(&left);
@@ -202,7 +202,7 @@ TEST_F(PictureViewerTest, InformationRowsAndTheirAbsence) {
     EXPECT_LT(*rows.rbegin(), 56 + 18);
     EXPECT_TRUE(rows.lower_bound(56) != rows.end());
 
-    book->ShowInfo = 0;
+    book->Settings.ShowInfo = 0;
     Viewer().Invalidate();
     EXPECT_TRUE(OrangeRows().empty());
 }
@@ -210,10 +210,10 @@ TEST_F(PictureViewerTest, InformationRowsAndTheirAbsence) {
 TEST_F(PictureViewerTest, ReturnsWhereItWasOpenedFromAndStopsItsShow) {
     OpenViews(5);
     book->NPlayClick();  // the book's slide show on; it turns at once
-    ASSERT_TRUE(book->BookTimer.Enabled());
+    ASSERT_TRUE(book->SlideShow.BookTimer.Enabled());
     Key(Qt::Key_F12);
     Settle();
-    EXPECT_FALSE(book->BookTimer.Enabled());
+    EXPECT_FALSE(book->SlideShow.BookTimer.Enabled());
     // Ctrl+P, which the toolbar's auto-play button names; the button follows.
     ToolbarForm = &toolbar_;
     ViewerKey(Qt::Key_P, Qt::ControlModifier);
@@ -225,7 +225,7 @@ TEST_F(PictureViewerTest, ReturnsWhereItWasOpenedFromAndStopsItsShow) {
     Mouse(&Viewer(), QEvent::MouseButtonPress, 300, 300, Qt::LeftButton);
     EXPECT_EQ(ViewMode, View::Book);
     EXPECT_EQ(ActiveCanvas, &book->GetCanvas());
-    EXPECT_TRUE(book->BookTimer.Enabled());
+    EXPECT_TRUE(book->SlideShow.BookTimer.Enabled());
     EXPECT_TRUE(book->NPlay->isChecked());
     EXPECT_FALSE(Viewer().Timer.Enabled());
     EXPECT_FALSE(toolbar_.ToolBtnPlay->isChecked());
@@ -250,7 +250,7 @@ TEST_F(PictureViewerTest, ReturnsWhereItWasOpenedFromAndStopsItsShow) {
     Settle();
     ViewerKey(Qt::Key_F10);
     EXPECT_EQ(ViewMode, View::Book);
-    EXPECT_FALSE(book->BookTimer.Enabled());
+    EXPECT_FALSE(book->SlideShow.BookTimer.Enabled());
     // A right click opens the menu and goes nowhere.
     Key(Qt::Key_F12);
     Settle();
@@ -287,7 +287,7 @@ TEST_F(PictureViewerTest, DamagedPicturesShowTheBackgroundAndNeverStopTheLoader)
     album =
         Replace(album, "PIC4.jpg", Bytes(Find("PIC1.jpg").begin(), Find("PIC1.jpg").begin() + 600));
     FromBook(5, Variant("damaged.kfa", album));
-    book->ShowInfo = 1;
+    book->Settings.ShowInfo = 1;
     std::vector<int> shown;
     for (int step = 0; step < 6; ++step) {
         ViewerKey(Qt::Key_Space);

@@ -202,18 +202,18 @@ TEST_F(ThumbnailBrowserTest, TheBookShowRunsOnAndIsAsItWasOnTheWayBack) {
     OpenViews(5);
     book->NPlayClick();
     Key(Qt::Key_F11);
-    EXPECT_TRUE(book->BookTimer.Enabled()) << "the hidden book keeps turning";
+    EXPECT_TRUE(book->SlideShow.BookTimer.Enabled()) << "the hidden book keeps turning";
     BrowserKey(Qt::Key_F10);
     EXPECT_EQ(ViewMode, View::Book);
     EXPECT_EQ(ActiveCanvas, &book->GetCanvas());
-    EXPECT_TRUE(book->BookTimer.Enabled());
+    EXPECT_TRUE(book->SlideShow.BookTimer.Enabled());
     EXPECT_TRUE(book->NPlay->isChecked());
     SettleBrowser();  // it parks after the preview in hand
 
     book->NPlayClick();
     Key(Qt::Key_F11);
     BrowserKey(Qt::Key_F10);
-    EXPECT_FALSE(book->BookTimer.Enabled());
+    EXPECT_FALSE(book->SlideShow.BookTimer.Enabled());
     EXPECT_FALSE(book->NPlay->isChecked());
 }
 

@@ -120,23 +120,23 @@ TEST_F(ToolbarTest, TheBookShowsItAndEachViewSwitchShapesIt) {
 }
 
 TEST_F(ToolbarTest, PageButtonsActOnTheViewInFront) {
-    ASSERT_EQ(book->CurrentPage, 0);
+    ASSERT_EQ(book->Turn.CurrentPage, 0);
     ViewMode = View::None;
     toolbar->ToolBtnDown->click();
-    EXPECT_EQ(book->CurrentPage, 0) << "no view in front";
+    EXPECT_EQ(book->Turn.CurrentPage, 0) << "no view in front";
     ViewMode = View::Book;
     toolbar->ToolBtnDown->click();
-    EXPECT_EQ(book->CurrentPage, 2);
+    EXPECT_EQ(book->Turn.CurrentPage, 2);
     toolbar->ToolBtnDown->click();
-    EXPECT_EQ(book->CurrentPage, 4);
+    EXPECT_EQ(book->Turn.CurrentPage, 4);
     toolbar->ToolbtnUp->click();
-    EXPECT_EQ(book->CurrentPage, 2);
+    EXPECT_EQ(book->Turn.CurrentPage, 2);
     // The other views' commands are theirs; the book's spread stays.
     for (const View mode : {View::PictureViewer, View::Thumbnails}) {
         ViewMode = mode;
         toolbar->ToolBtnDown->click();
         toolbar->ToolbtnUp->click();
-        EXPECT_EQ(book->CurrentPage, 2);
+        EXPECT_EQ(book->Turn.CurrentPage, 2);
     }
 }
 
