@@ -55,7 +55,7 @@ void TVudadezEroz::FormMouseMove(int X, int Y) {
     const bool english = LanguageFlag == 1;
     const bool onPageRows = Y >= PageY && Y <= PageY + PageHeight;
     if (X <= RightPageX) {
-        if (HitTestPage(X - LeftPageX - LeftPicX, Y - PageY - PicY, LeftInfo, X, Y))
+        if (HitTestPage(X - LeftPageX - LeftPicX, Y - PageY - PicY, LeftInfo.get(), X, Y))
             return;
         // Closed at the cover there is no left page to turn back.
         if (CurrentPage > 0 && X >= LeftPageX && X <= LeftPageX + kCornerStrip && onPageRows) {
@@ -70,7 +70,7 @@ void TVudadezEroz::FormMouseMove(int X, int Y) {
         }
         return;
     }
-    if (HitTestPage(X - RightPageX - RightPicX, Y - PageY - PicY, RightInfo, X, Y))
+    if (HitTestPage(X - RightPageX - RightPicX, Y - PageY - PicY, RightInfo.get(), X, Y))
         return;
     const int edge = RightPageX + PageWidth;
     if (X >= edge - kCornerStrip && X <= edge && onPageRows) {
@@ -90,10 +90,11 @@ void TVudadezEroz::FormMouseMove(int X, int Y) {
     HotZone = 3;
 }
 
-bool TVudadezEroz::HitTestPage(int px, int py, const MemoryStream& info, int X, int Y) {
+bool TVudadezEroz::HitTestPage(int px, int py, const std::vector<HotSpotRecord>* spots, int X,
+                               int Y) {
     bool result = false;
-    if (info.Size() > 0) {
-        for (const HotSpotRecord& spot : ReadHotSpots(info.Bytes())) {
+    if (spots != nullptr) {
+        for (const HotSpotRecord& spot : *spots) {
             const int64_t left = HotSpotToScreen(spot.Left, ScreenW);
             const int64_t top = HotSpotToScreen(spot.Top, ScreenW);
             const int64_t width = HotSpotToScreen(spot.Width, ScreenW);

@@ -85,11 +85,12 @@ void TLoadThread::LoadHalf() {
             automation::Record(std::string("loader ") + error.what());
     }
     bytes.reset();
-    WorkInfo = MemoryStream();
+    WorkInfo.reset();
     try {
-        archive_.ExtractToStream(PageInfoName(page), WorkInfo);
+        if (auto info = archive_.Extract(PageInfoName(page)))
+            WorkInfo = std::make_shared<const std::vector<HotSpotRecord>>(ReadHotSpots(*info));
     } catch (const std::exception& error) {
-        WorkInfo = MemoryStream();
+        WorkInfo.reset();
         if (automation::Active())
             automation::Record(std::string("loader ") + error.what());
     }
@@ -100,7 +101,7 @@ void TLoadThread::Deliver() {
     const int index = SlotIndex(JobDir, Half);
     // Shares the pixels; the loader decodes the next page into a new picture.
     slots_[index].Picture = WorkBmp;
-    slots_[index].Info = MemoryStream(WorkInfo.Bytes());
+    slots_[index].Info = WorkInfo;
     if (Delivered)
         Delivered(index, Half == 1 ? int64_t{JobPage} : int64_t{JobPage} - 1);
 }

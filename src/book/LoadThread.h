@@ -6,7 +6,6 @@
 #include <functional>
 #include <mutex>
 
-#include "archive/Stream.h"
 #include "book/PageSlot.h"
 #include "platform/Thread.h"
 
@@ -49,7 +48,7 @@ class TLoadThread final : public TLoadCustomThread {
     // Read on the loader's thread only, and by Deliver while the loader waits.
     uint8_t Half = 0;
     QImage WorkBmp;
-    MemoryStream WorkInfo;
+    std::shared_ptr<const std::vector<HotSpotRecord>> WorkInfo;
     uint8_t JobDir = 2;  // 0 backward, 1 forward, 2 none
     int32_t JobPage = 0;
 

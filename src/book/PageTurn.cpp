@@ -219,9 +219,9 @@ void TVudadezEroz::AnimateTurnBack() {
             RightInfo = PageSlots[1].Info;
         } else {
             CopyPixels(CurlUnder, {0, 0}, Background, QRect(Xl, Y - L, PW, curlHeight));
-            LeftInfo = MemoryStream();
+            LeftInfo.reset();
             Paste(RightPageBmp, 0, 0, CoverCopy);
-            RightInfo = MemoryStream();
+            RightInfo.reset();
         }
     }
     if (closing) {

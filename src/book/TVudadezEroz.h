@@ -98,7 +98,7 @@ class TVudadezEroz : public Form {
 
     // Tests one page's hot spots at (px, py) of its picture, then the page
     // edge stacks at the pointer's (X, Y); true when it set the hot zone.
-    bool HitTestPage(int px, int py, const MemoryStream& info, int X, int Y);
+    bool HitTestPage(int px, int py, const std::vector<HotSpotRecord>* spots, int X, int Y);
 
     // Read by the other views and by tests.
     const BookLayout& Layout() const { return layout_; }
@@ -136,7 +136,7 @@ class TVudadezEroz : public Form {
     QImage CurlUnder, CurlSaved;
     QImage BackCover, Background, RightPageBmp;
     PageSlot PageSlots[4];
-    MemoryStream LeftInfo, RightInfo;
+    std::shared_ptr<const std::vector<HotSpotRecord>> LeftInfo, RightInfo;
 
     // Components.
     QMenu* PopupMenu = nullptr;
