@@ -2,6 +2,7 @@
 #include <QTimer>
 
 #include "app/TfrmMain.h"
+#include "book/TVudadezErozNew.h"
 #include "gfx/Folders.h"
 #include "platform/Application.h"
 #include "platform/Automation.h"
@@ -46,7 +47,10 @@ int main(int argc, char** argv) {
     // Ends as Esc does, without the closing wipe.
     StopSignals stopSignals([](int signal) {
         automation::Record("signal " + std::to_string(signal));
-        EndProgram(128 + signal);
+        if (BookForm != nullptr)
+            BookForm->Stop(128 + signal);
+        else
+            EndProgram(128 + signal);
     });
 
     int status = 0;

@@ -433,10 +433,18 @@ void TVudadezEroz::FormPaint() {
 }
 
 void TVudadezEroz::NExitClick() {
+    if (stopped_)
+        return;
     exiting_ = true;
     BlindsToBlack(GetCanvas(), GetCanvas().Width(), GetCanvas().Height());
     automation::Record("exit");
     EndProgram(0);
+}
+
+void TVudadezEroz::Stop(int status) {
+    exiting_ = true;
+    stopped_ = true;
+    EndProgram(status);
 }
 
 void TVudadezEroz::ShutDown() {

@@ -52,6 +52,9 @@ class TVudadezEroz : public Form {
     void LoadSettings();
     void ApplyEnglishCaptions();
     void NExitClick();
+    // Ends the program from outside (a signal): every loop of the book ends
+    // as for Esc, without the closing wipe, and the status is kept.
+    void Stop(int status);
 
     // The profile's count, held to what the album can hold.
     int PictureCount() const;
@@ -198,6 +201,7 @@ class TVudadezEroz : public Form {
     QString ClosedText() const;
     // True once the program is ending: the turns stop drawing.
     bool exiting_ = false;
+    bool stopped_ = false;
 
     // The file a music member is extracted to, and the turn sound's file.
     std::string MusicPath(const std::string& member) const;

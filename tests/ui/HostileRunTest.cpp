@@ -117,6 +117,7 @@ TEST_F(HostileRunTest, ProgressiveBombBookPicturesAreRefused) {
 struct SignalCase {
     const char* Name;
     int Signal;
+    const char* Then;  // what the book is doing when the signal comes
 };
 
 class StopSignalTest : public ViewerTest, public testing::WithParamInterface<SignalCase> {
@@ -133,18 +134,20 @@ class StopSignalTest : public ViewerTest, public testing::WithParamInterface<Sig
 };
 
 INSTANTIATE_TEST_SUITE_P(Signals, StopSignalTest,
-                         testing::Values(SignalCase{"SIGTERM", SIGTERM},
-                                         SignalCase{"SIGINT", SIGINT},
-                                         SignalCase{"SIGHUP", SIGHUP}),
+                         testing::Values(SignalCase{"SIGTERM_idle", SIGTERM, ""},
+                                         SignalCase{"SIGINT_idle", SIGINT, ""},
+                                         SignalCase{"SIGHUP_idle", SIGHUP, ""},
+                                         SignalCase{"SIGTERM_reading", SIGTERM, "read"}),
                          [](const auto& info) { return std::string(info.param.Name); });
 
-// Sent once the book is shown, with its music playing from the work folder;
-// the folder a killed run left is gone too.
+// Sent once the book is shown, with its music playing from the work folder,
+// idle or in the middle of reading it through; the folder a killed run left
+// is gone too.
 TEST_P(StopSignalTest, EndsTheViewerAndRemovesItsWorkFolder) {
     const int signal = GetParam().Signal;
     bool sent = false;
     Launch launch;
-    launch.Then = "";
+    launch.Then = GetParam().Then;
     launch.Prepare = [&](const std::string& temp) {
         ASSERT_EQ(mkdir((temp + "/pagora-killed").c_str(), 0700), 0);
         WriteFile(temp + "/pagora-killed/.owner", {});
