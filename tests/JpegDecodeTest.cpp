@@ -156,15 +156,15 @@ void PrintTo(const WorkCase& c, std::ostream* os) {
 class JpegWork : public testing::TestWithParam<WorkCase> {};
 
 // A 2048 x 1024-block grey picture has exactly 256 MiB of coefficients,
-// 64 scans of 512 x 512 blocks are exactly 2^24 blocks, and 500 scans are
+// 64 scans of 1024 x 512 blocks are exactly 2^25 blocks, and 500 scans are
 // the most any picture may have.
 INSTANTIATE_TEST_SUITE_P(
     Bounds, JpegWork,
     testing::Values(
         WorkCase{"coefficients_at_the_limit", 16384, 8192, 0, nullptr, "Premature end"},
         WorkCase{"coefficients_one_block_row_past", 16384, 8193, 0, "coefficients", nullptr},
-        WorkCase{"scan_blocks_at_the_limit", 4096, 4096, 64, nullptr, nullptr},
-        WorkCase{"scan_blocks_one_scan_past", 4096, 4096, 65, "more than 16777216 blocks", nullptr},
+        WorkCase{"scan_blocks_at_the_limit", 8192, 4096, 64, nullptr, nullptr},
+        WorkCase{"scan_blocks_one_scan_past", 8192, 4096, 65, "more than 33554432 blocks", nullptr},
         WorkCase{"scans_at_the_limit", 16, 16, 500, nullptr, nullptr},
         WorkCase{"scans_one_past", 16, 16, 501, "more than 500 scans", nullptr}),
     [](const auto& info) { return std::string(info.param.Name); });

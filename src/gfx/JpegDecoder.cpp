@@ -27,10 +27,10 @@ constexpr int64_t kMaxJpegCoefficientBytes = int64_t(256) << 20;
 // What libjpeg may allocate besides those coefficients (row buffers, tables).
 constexpr int64_t kJpegWorkingMemory = int64_t(64) << 20;
 
-// Decoding time grows with the blocks each scan walks, data or not: one scan
-// of a picture at kMaxPictureArea walks 12.6 million, a real progressive file
-// at kMaxJpegCoefficientBytes about 10 million over all its scans.
-constexpr int64_t kMaxJpegScanBlocks = int64_t(1) << 24;
+// Decoding time grows with the blocks each scan walks, data or not (about
+// 10 ns each): one scan of a picture at kMaxPictureArea walks 12.6 million,
+// the usual ten-scan progression at kMaxJpegCoefficientBytes about 11 million.
+constexpr int64_t kMaxJpegScanBlocks = int64_t(1) << 25;
 
 struct ScanBudget {
     jpeg_progress_mgr Manager;  // first: libjpeg sees only this
