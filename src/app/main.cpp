@@ -50,7 +50,7 @@ int main(int argc, char** argv) {
         if (BookForm != nullptr)
             BookForm->Stop(128 + signal);
         else
-            EndProgram(128 + signal);
+            StopProgram(128 + signal);
     });
 
     int status = 0;

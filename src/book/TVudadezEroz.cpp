@@ -433,7 +433,7 @@ void TVudadezEroz::FormPaint() {
 }
 
 void TVudadezEroz::NExitClick() {
-    if (stopped_)
+    if (ProgramStopped())
         return;
     exiting_ = true;
     BlindsToBlack(GetCanvas(), GetCanvas().Width(), GetCanvas().Height());
@@ -443,8 +443,7 @@ void TVudadezEroz::NExitClick() {
 
 void TVudadezEroz::Stop(int status) {
     exiting_ = true;
-    stopped_ = true;
-    EndProgram(status);
+    StopProgram(status);
 }
 
 void TVudadezEroz::ShutDown() {

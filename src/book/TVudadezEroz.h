@@ -201,7 +201,6 @@ class TVudadezEroz : public Form {
     QString ClosedText() const;
     // True once the program is ending: the turns stop drawing.
     bool exiting_ = false;
-    bool stopped_ = false;
 
     // The file a music member is extracted to, and the turn sound's file.
     std::string MusicPath(const std::string& member) const;

@@ -137,7 +137,8 @@ INSTANTIATE_TEST_SUITE_P(Signals, StopSignalTest,
                          testing::Values(SignalCase{"SIGTERM_idle", SIGTERM, ""},
                                          SignalCase{"SIGINT_idle", SIGINT, ""},
                                          SignalCase{"SIGHUP_idle", SIGHUP, ""},
-                                         SignalCase{"SIGTERM_reading", SIGTERM, "read"}),
+                                         SignalCase{"SIGTERM_reading", SIGTERM, "read"},
+                                         SignalCase{"SIGINT_in_the_views", SIGINT, "views"}),
                          [](const auto& info) { return std::string(info.param.Name); });
 
 // Sent once the book is shown, with its music playing from the work folder,
