@@ -1,32 +1,13 @@
-// Opens the input as an album container and extracts every member.
-#include <sys/mman.h>
-#include <unistd.h>
-
+// Opens the input as an album container and extracts every member into
+// memory, as the viewer does.
 #include <cstdint>
 #include <string>
 
+#include "MemoryFile.h"
 #include "archive/AlbumArchive.h"
 #include "archive/AlbumError.h"
 #include "archive/ArchiveTrailer.h"
 #include "archive/Gbk.h"
-#include "archive/Stream.h"
-
-namespace {
-
-class MemoryFile {
-  public:
-    MemoryFile(const uint8_t* data, size_t size) : fd_(memfd_create("album", MFD_CLOEXEC)) {
-        if (fd_ >= 0 && size > 0 && ::write(fd_, data, size) != static_cast<ssize_t>(size))
-            __builtin_trap();
-    }
-    ~MemoryFile() { ::close(fd_); }
-    std::string Path() const { return "/proc/self/fd/" + std::to_string(fd_); }
-
-  private:
-    int fd_;
-};
-
-}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     MemoryFile file(data, size);
@@ -36,9 +17,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         for (const pagora::ArchiveEntry& entry : album.DirectoryOrder()) {
             pagora::GbkToUtf8(entry.Name);
             album.MemberNumber(entry.Name);
-            pagora::DiscardStream sink;
+            // Into memory, as the viewer extracts every member it reads.
             try {
-                album.ExtractToStream(entry.Name, sink, pagora::AlbumArchive::kAnyLength);
+                album.Extract(entry.Name, pagora::kMaxFullPictureLength);
             } catch (const pagora::AlbumError&) {
             }
         }

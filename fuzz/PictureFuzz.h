@@ -2,7 +2,9 @@
 
 #include <cstdint>
 
-// Pictures the fuzz targets decode stay below this: a tiny input claiming the
-// full 2^28 pixels would spend each run filling a gigabyte, and the limit's
-// check is the same code at any size.
-constexpr int64_t kFuzzMaxArea = int64_t(1) << 22;
+#include "gfx/Bitmap.h"
+
+// The picture targets decode at the program's own pixel cap: a tiny input
+// claiming 2^28 pixels costs here what it costs the viewer, and the run's
+// memory limits (scripts/fuzz.sh) sit above what that cap allows.
+constexpr int64_t kFuzzMaxArea = pagora::kMaxPictureArea;

@@ -1,4 +1,6 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -66,6 +68,42 @@ TEST(FoldersTest, FilesAreWrittenWithoutFollowingAPlantedLink) {
     }
     EXPECT_EQ(test::ReadFile(victim), test::TextBytes("untouched"));
     EXPECT_EQ(test::ReadFile(folder + "/SndEffect.wav"), test::TextBytes("RIFF"));
+    RemoveWorkFolder();
+}
+
+// What a killed run leaves goes at the next start; a live run's folder, one
+// without the owner's lock and anything not a folder of this user's stay.
+TEST(FoldersTest, StaleWorkFoldersAreRemovedAndLiveOnesKept) {
+    test::TempDir temp;
+    ScopedEnv tmpdir("TMPDIR", temp.Path());
+    RemoveWorkFolder();
+    const std::string own = WorkFolder();
+    auto make = [&](const std::string& name, bool lockFile) {
+        EXPECT_EQ(mkdir(temp.File(name).c_str(), 0700), 0);
+        test::WriteFile(temp.File(name) + "/music.mp3", test::TextBytes("x"));
+        if (lockFile)
+            test::WriteFile(temp.File(name) + "/.owner", {});
+    };
+    make("pagora-killed", true);
+    make("pagora-living", true);
+    make("pagora-naming", false);
+    make("pagora-toolong", true);
+    make("other-folder", true);
+    ASSERT_EQ(symlink(temp.File("pagora-living").c_str(), temp.File("pagora-linked").c_str()), 0);
+    const int live = open(temp.File("pagora-living/.owner").c_str(), O_RDONLY);
+    ASSERT_EQ(flock(live, LOCK_EX), 0);
+
+    RemoveStaleWorkFolders();
+    EXPECT_FALSE(FileExists(temp.File("pagora-killed")));
+    for (const char* kept : {"pagora-living/music.mp3", "pagora-naming", "pagora-toolong",
+                             "other-folder", "pagora-linked"})
+        EXPECT_TRUE(FileExists(temp.File(kept))) << kept;
+    EXPECT_TRUE(FileExists(own + "/.owner")) << "this run's own folder";
+
+    close(live);
+    RemoveStaleWorkFolders();
+    EXPECT_FALSE(FileExists(temp.File("pagora-living")));
+    EXPECT_TRUE(FileExists(own));
     RemoveWorkFolder();
 }
 

@@ -2,6 +2,7 @@
 // into a box against full decoding plus FitBitmap.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -110,6 +111,84 @@ TEST(JpegDecode, EndlessScansAreRefused) {
         EXPECT_NE(std::string(error.what()).find("more than 500 scans"), std::string::npos)
             << error.what();
     }
+}
+
+// A grey progressive picture declaring width x height whose first scan is
+// repeated `scans` times; the scans hold data for a few blocks only, so
+// libjpeg walks the rest as empty ones. With no scans the file ends inside
+// the first one's header.
+Bytes DeclaredProgressive(int width, int height, int scans) {
+    Bytes jpeg = test::MakeGreyJpeg(16, 16, true).Data;
+    std::vector<size_t> markers;
+    for (size_t i = 0; i + 1 < jpeg.size(); ++i)
+        if (jpeg[i] == 0xff && jpeg[i + 1] == 0xda)
+            markers.push_back(i);
+    for (size_t i = 0; i + 8 < jpeg.size(); ++i)
+        if (jpeg[i] == 0xff && jpeg[i + 1] == 0xc2) {
+            jpeg[i + 5] = uint8_t(height >> 8), jpeg[i + 6] = uint8_t(height);
+            jpeg[i + 7] = uint8_t(width >> 8), jpeg[i + 8] = uint8_t(width);
+            break;
+        }
+    Bytes out(jpeg.begin(), jpeg.begin() + static_cast<ptrdiff_t>(markers.at(0)));
+    if (scans == 0) {
+        out.insert(out.end(), jpeg.begin() + static_cast<ptrdiff_t>(markers[0]),
+                   jpeg.begin() + static_cast<ptrdiff_t>(markers[0] + 2 + jpeg[markers[0] + 3]));
+        return out;
+    }
+    for (int i = 0; i < scans; ++i)
+        out.insert(out.end(), jpeg.begin() + static_cast<ptrdiff_t>(markers[0]),
+                   jpeg.begin() + static_cast<ptrdiff_t>(markers.at(1)));
+    out.insert(out.end(), {0xff, 0xd9});
+    return out;
+}
+
+struct WorkCase {
+    const char* Name;
+    int Width, Height, Scans;
+    const char* Refusal;  // null: decoded
+    const char* Error;    // the message's text
+};
+
+void PrintTo(const WorkCase& c, std::ostream* os) {
+    *os << c.Name;
+}
+
+class JpegWork : public testing::TestWithParam<WorkCase> {};
+
+// A 2048 x 1024-block grey picture has exactly 256 MiB of coefficients,
+// 64 scans of 1024 x 512 blocks are exactly 2^25 blocks, and 500 scans are
+// the most any picture may have.
+INSTANTIATE_TEST_SUITE_P(
+    Bounds, JpegWork,
+    testing::Values(
+        WorkCase{"coefficients_at_the_limit", 16384, 8192, 0, nullptr, "Premature end"},
+        WorkCase{"coefficients_one_block_row_past", 16384, 8193, 0, "coefficients", nullptr},
+        WorkCase{"scan_blocks_at_the_limit", 8192, 4096, 64, nullptr, nullptr},
+        WorkCase{"scan_blocks_one_scan_past", 8192, 4096, 65, "more than 33554432 blocks", nullptr},
+        WorkCase{"scans_at_the_limit", 16, 16, 500, nullptr, nullptr},
+        WorkCase{"scans_one_past", 16, 16, 501, "more than 500 scans", nullptr}),
+    [](const auto& info) { return std::string(info.param.Name); });
+
+// Both bounds hold for the full decode and for the box the page slots,
+// covers and previews use.
+TEST_P(JpegWork, IsBounded) {
+    const WorkCase& c = GetParam();
+    const Bytes jpeg = DeclaredProgressive(c.Width, c.Height, c.Scans);
+    ASSERT_EQ(JpegSize(jpeg, "bomb.jpg"), QSize(c.Width, c.Height));
+    try {
+        QImage picture = DecodeJpegToBox(jpeg, "bomb.jpg", 64, 64, true, false);
+        EXPECT_EQ(c.Refusal, nullptr) << "decoded";
+        EXPECT_EQ(c.Error, nullptr) << "decoded";
+        EXPECT_EQ(picture.width(), std::min(c.Width, 64));
+    } catch (const PictureError& error) {
+        const std::string text = error.what();
+        if (c.Refusal)
+            EXPECT_NE(text.find(c.Refusal), std::string::npos) << text;
+        else
+            EXPECT_TRUE(c.Error && text.find(c.Error) != std::string::npos) << text;
+    }
+    if (c.Refusal)
+        EXPECT_THROW(DecodeJpeg(jpeg, "bomb.jpg"), PictureError);
 }
 
 TEST(JpegDecode, SizeComesFromTheHeaderAlone) {

@@ -274,7 +274,7 @@ Bytes Turbo(const uint8_t* pixels, int width, int height, int pixelFormat, int s
 
 }  // namespace
 
-TestPicture MakeGreyJpeg(int width, int height) {
+TestPicture MakeGreyJpeg(int width, int height, bool progressive) {
     Bytes grey(static_cast<size_t>(width) * height);
     QImage expected = NewExpected(width, height);
     for (int y = 0; y < height; ++y)
@@ -283,7 +283,9 @@ TestPicture MakeGreyJpeg(int width, int height) {
             grey[static_cast<size_t>(y) * width + x] = static_cast<uint8_t>(v);
             expected.setPixel(x, y, qRgb(v, v, v));
         }
-    return {Turbo(grey.data(), width, height, TJPF_GRAY, TJSAMP_GRAY, 0), expected};
+    return {Turbo(grey.data(), width, height, TJPF_GRAY, TJSAMP_GRAY,
+                  progressive ? TJFLAG_PROGRESSIVE : 0),
+            expected};
 }
 
 TestPicture MakeCmykJpeg(int width, int height) {

@@ -38,7 +38,7 @@ TestPicture MakeTiff(int width, int height, const TiffKind& kind);
 
 // JPEGs the encoder under test does not write: grey, CMYK (stored as YCCK
 // with an Adobe marker, as photo software does) and progressive colour.
-TestPicture MakeGreyJpeg(int width, int height);
+TestPicture MakeGreyJpeg(int width, int height, bool progressive = false);
 TestPicture MakeCmykJpeg(int width, int height);
 TestPicture MakeProgressiveJpeg(const QImage& picture);
 

@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <spawn.h>
 #include <stdlib.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -74,7 +75,7 @@ Bytes PackAlbum(const Members& members) {
 namespace {
 
 ProcessResult Spawn(const std::vector<std::string>& argv, char* const* environment,
-                    int timeoutSeconds) {
+                    int timeoutSeconds, const std::function<void(int)>& whileRunning) {
     TempDir dir;
     std::string outPath = dir.File("out"), errPath = dir.File("err");
     posix_spawn_file_actions_t actions;
@@ -93,21 +94,25 @@ ProcessResult Spawn(const std::vector<std::string>& argv, char* const* environme
         throw std::runtime_error("cannot start " + argv[0]);
     ProcessResult result;
     int status = 0;
+    rusage usage{};
     if (timeoutSeconds <= 0) {
-        ::waitpid(pid, &status, 0);
+        ::wait4(pid, &status, 0, &usage);
     } else {
         const auto deadline =
             std::chrono::steady_clock::now() + std::chrono::seconds(timeoutSeconds);
-        while (::waitpid(pid, &status, WNOHANG) == 0) {
+        while (::wait4(pid, &status, WNOHANG, &usage) == 0) {
             if (std::chrono::steady_clock::now() > deadline) {
                 ::kill(pid, SIGKILL);
-                ::waitpid(pid, &status, 0);
+                ::wait4(pid, &status, 0, &usage);
                 result.TimedOut = true;
                 break;
             }
+            if (whileRunning)
+                whileRunning(pid);
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
         }
     }
+    result.PeakKb = usage.ru_maxrss;
     result.Status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
     auto bytes = [](const std::string& p) {
         Bytes b = ReadFile(p);
@@ -121,16 +126,17 @@ ProcessResult Spawn(const std::vector<std::string>& argv, char* const* environme
 }  // namespace
 
 ProcessResult RunProgram(const std::vector<std::string>& argv) {
-    return Spawn(argv, environ, 0);
+    return Spawn(argv, environ, 0, {});
 }
 
 ProcessResult RunProgram(const std::vector<std::string>& argv,
-                         const std::vector<std::string>& environment, int timeoutSeconds) {
+                         const std::vector<std::string>& environment, int timeoutSeconds,
+                         const std::function<void(int)>& whileRunning) {
     std::vector<char*> variables;
     for (const std::string& v : environment)
         variables.push_back(const_cast<char*>(v.c_str()));
     variables.push_back(nullptr);
-    return Spawn(argv, variables.data(), timeoutSeconds);
+    return Spawn(argv, variables.data(), timeoutSeconds, whileRunning);
 }
 
 std::vector<std::string> CurrentEnvironment() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -38,6 +39,7 @@ struct ProcessResult {
     std::string Out;
     std::string Err;
     bool TimedOut = false;
+    int64_t PeakKb = 0;  // the program's largest resident size
 };
 // Runs a program with arguments (no shell) and collects its output.
 ProcessResult RunProgram(const std::vector<std::string>& argv);
@@ -45,8 +47,11 @@ ProcessResult RunProgram(const std::vector<std::string>& argv);
 // process's. A program still running after timeoutSeconds (0: no limit) is
 // killed, so that a hang fails the test instead of stalling the run; its
 // Status is then 128 + SIGKILL and TimedOut is set.
+// While it runs (with a time limit), whileRunning is called with its process
+// id every few milliseconds.
 ProcessResult RunProgram(const std::vector<std::string>& argv,
-                         const std::vector<std::string>& environment, int timeoutSeconds = 0);
+                         const std::vector<std::string>& environment, int timeoutSeconds = 0,
+                         const std::function<void(int pid)>& whileRunning = {});
 // This process's environment as "NAME=VALUE" strings.
 std::vector<std::string> CurrentEnvironment();
 

@@ -3,11 +3,14 @@
 
 #include "app/TfrmMain.h"
 #include "book/ViewSwitch.h"
+#include "gfx/Folders.h"
+#include "platform/Application.h"
 #include "platform/Automation.h"
 #include "platform/FileDialog.h"
 #include "platform/Fonts.h"
 #include "platform/Globals.h"
 #include "platform/MessageBox.h"
+#include "platform/StopSignals.h"
 #include "shell/TfrmToolbar.h"
 
 using namespace pagora;
@@ -40,6 +43,15 @@ int main(int argc, char** argv) {
     InstallFontSubstitutions();
     if (automation::Active())
         InstallAutomation();
+    RemoveStaleWorkFolders();
+    // Ends as Esc does, without the closing wipe.
+    StopSignals stopSignals([](int signal) {
+        automation::Record("signal " + std::to_string(signal));
+        if (BookForm != nullptr)
+            BookForm->Stop(128 + signal);
+        else
+            StopProgram(128 + signal);
+    });
 
     int status = 0;
     {

@@ -50,8 +50,9 @@ void TVudadezEroz::FormMouseMove(int X, int Y) {
     // Nothing under the pointer changes while a page is in the air.
     if (Turn.Turning || !BookHint)
         return;
-    const std::vector<HotSpotRecord> left = ReadHotSpots(LeftInfo.Bytes());
-    const std::vector<HotSpotRecord> right = ReadHotSpots(RightInfo.Bytes());
+    static const std::vector<HotSpotRecord> kNoSpots;
+    const std::vector<HotSpotRecord>& left = LeftInfo ? *LeftInfo : kNoSpots;
+    const std::vector<HotSpotRecord>& right = RightInfo ? *RightInfo : kNoSpots;
     const std::vector<ZoneRect> labels = LabelRects();
     const BookScene scene{
         layout_, Turn.CurrentPage, Turn.PageCount, Turn.LeftStack, Turn.RightStack, left, right,

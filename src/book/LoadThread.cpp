@@ -48,11 +48,12 @@ void TLoadThread::LoadHalf() {
             automation::Record(std::string("loader ") + error.what());
     }
     bytes.reset();
-    WorkInfo = MemoryStream();
+    WorkInfo.reset();
     try {
-        archive_.ExtractToStream(PageInfoName(page), WorkInfo, HotSpotRecord::kMaxMemberLength);
+        if (auto info = archive_.Extract(PageInfoName(page), HotSpotRecord::kMaxMemberLength))
+            WorkInfo = std::make_shared<const std::vector<HotSpotRecord>>(ReadHotSpots(*info));
     } catch (const std::exception& error) {
-        WorkInfo = MemoryStream();
+        WorkInfo.reset();
         if (automation::Active())
             automation::Record(std::string("loader ") + error.what());
     }
@@ -63,7 +64,7 @@ void TLoadThread::Deliver() {
     const int index = SlotIndex(Job.Direction, Half);
     // Shares the pixels; the loader decodes the next page into a new picture.
     slots_[index].Picture = WorkBmp;
-    slots_[index].Info = MemoryStream(WorkInfo.Bytes());
+    slots_[index].Info = WorkInfo;
     if (Delivered)
         Delivered(index, Half == 1 ? int64_t{Job.Page} : int64_t{Job.Page} - 1);
 }

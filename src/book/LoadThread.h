@@ -4,7 +4,6 @@
 #include <cstdint>
 #include <functional>
 
-#include "archive/Stream.h"
 #include "book/PageSlot.h"
 #include "platform/LatestRequest.h"
 
@@ -46,7 +45,7 @@ class TLoadThread final : public TLoadCustomThread {
     // Read on the loader's thread only, and by Deliver while the loader waits.
     uint8_t Half = 0;
     QImage WorkBmp;
-    MemoryStream WorkInfo;
+    std::shared_ptr<const std::vector<HotSpotRecord>> WorkInfo;
     PageRequest Job;
 
   protected:

@@ -2,16 +2,19 @@
 
 #include <QImage>
 #include <cstdint>
+#include <memory>
+#include <vector>
 
-#include "archive/Stream.h"
+#include "archive/HotSpotRecord.h"
 
 namespace pagora {
 
-// One of the four page slots of the cache: a page picture and its hot spots.
-// A null picture is a page without one: the paper shows.
+// One of the four page slots of the cache: a page picture and its hot spots,
+// parsed once when the page arrives. A null picture is a page without one:
+// the paper shows; null hot spots, a page without its information member.
 struct PageSlot {
     QImage Picture;
-    MemoryStream Info;
+    std::shared_ptr<const std::vector<HotSpotRecord>> Info;
 };
 
 // Which pair of slots a page load fills.

@@ -255,9 +255,9 @@ void TVudadezEroz::AnimateTurnBack() {
         } else {
             CopyPixels(Pictures.CurlUnder, {0, 0}, Pictures.Background,
                        QRect(Xl, Y - L, PW, curlHeight));
-            LeftInfo = MemoryStream();
+            LeftInfo.reset();
             Paste(Pictures.RightPageBmp, 0, 0, Pictures.CoverCopy);
-            RightInfo = MemoryStream();
+            RightInfo.reset();
         }
     }
     if (closing) {

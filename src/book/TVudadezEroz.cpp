@@ -391,10 +391,17 @@ void TVudadezEroz::FormPaint() {
 }
 
 void TVudadezEroz::NExitClick() {
+    if (ProgramStopped())
+        return;
     exiting_ = true;
     BlindsToBlack(GetCanvas(), GetCanvas().Width(), GetCanvas().Height());
     automation::Record("exit");
     EndProgram(0);
+}
+
+void TVudadezEroz::Stop(int status) {
+    exiting_ = true;
+    StopProgram(status);
 }
 
 void TVudadezEroz::ShutDown() {

@@ -50,6 +50,9 @@ class TVudadezEroz : public Form {
     void NExitClick();
     // True once the program is ending: the turns stop drawing.
     bool Exiting() const { return exiting_; }
+    // Ends the program from outside (a signal): every loop of the book ends
+    // as for Esc, without the closing wipe, and the status is kept.
+    void Stop(int status);
 
     // The profile's count, held to what the album can hold.
     int PictureCount() const;
@@ -126,7 +129,7 @@ class TVudadezEroz : public Form {
         // The curl's frames are composed straight into the window's buffer.
         QImage CurlUnder, CurlSaved;
     } Pictures;
-    MemoryStream LeftInfo, RightInfo;
+    std::shared_ptr<const std::vector<HotSpotRecord>> LeftInfo, RightInfo;
 
     // Components.
     QMenu* PopupMenu = nullptr;

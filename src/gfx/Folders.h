@@ -26,6 +26,11 @@ std::string WorkFolder();
 // normal end of the program does this by itself.
 void RemoveWorkFolder();
 
+// Removes this user's work folders that runs which were killed left in the
+// temp folder. A live run holds a lock inside its folder from the moment the
+// folder has its name until it is gone, so no live run's folder is touched.
+void RemoveStaleWorkFolders();
+
 // Removes a folder and everything in it without following links.
 void RemoveTree(const std::string& path);
 

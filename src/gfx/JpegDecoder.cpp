@@ -19,18 +19,71 @@ namespace {
 // costly to decode; real files have a dozen or so.
 constexpr int kMaxJpegScans = 500;
 
+// A picture of several scans keeps all its coefficients (128 bytes per 8 x 8
+// block) until the last scan: a 50-megapixel 4:2:0 photograph needs 150 MB, a
+// 5 KB file declaring 16384 x 16384 pixels 768 MB.
+constexpr int64_t kMaxJpegCoefficientBytes = int64_t(256) << 20;
+
+// What libjpeg may allocate besides those coefficients (row buffers, tables).
+constexpr int64_t kJpegWorkingMemory = int64_t(64) << 20;
+
+// Decoding time grows with the blocks each scan walks, data or not (about
+// 10 ns each): one scan of a picture at kMaxPictureArea walks 12.6 million,
+// the usual ten-scan progression at kMaxJpegCoefficientBytes about 11 million.
+constexpr int64_t kMaxJpegScanBlocks = int64_t(1) << 25;
+
+struct ScanBudget {
+    jpeg_progress_mgr Manager;  // first: libjpeg sees only this
+    int CountedScan = 0;
+    int64_t Blocks = 0;
+};
+
+// Leaves like libjpeg's own errors; the frames it skips own nothing.
+[[noreturn]] void Refuse(j_common_ptr common, const char* format, long long bound) {
+    auto* errors = reinterpret_cast<jpeg::Errors*>(common->err);
+    std::snprintf(errors->Message, sizeof errors->Message, format, bound);
+    std::longjmp(errors->Jump, 1);
+}
+
+// Called before each row or marker libjpeg reads, so a scan is counted
+// before any of its blocks is decoded.
+void CheckScans(j_common_ptr common) {
+    auto* info = reinterpret_cast<j_decompress_ptr>(common);
+    auto* budget = reinterpret_cast<ScanBudget*>(info->progress);
+    if (info->input_scan_number > kMaxJpegScans)
+        Refuse(common, "more than %lld scans", kMaxJpegScans);
+    if (info->input_scan_number == budget->CountedScan)
+        return;
+    budget->CountedScan = info->input_scan_number;
+    for (int c = 0; c < info->comps_in_scan; ++c)
+        budget->Blocks += int64_t{info->cur_comp_info[c]->width_in_blocks} *
+                          info->cur_comp_info[c]->height_in_blocks;
+    if (budget->Blocks > kMaxJpegScanBlocks)
+        Refuse(common, "its scans decode more than %lld blocks", kMaxJpegScanBlocks);
+}
+
 // Shrinking a DCT-scaled picture by little aliases its finest detail: against
 // full decoding plus FitBitmap, photographs score 36 dB from 1.17 times the
 // fitted size and 40 dB from 1.4 times; an exact scale needs no shrinking.
 constexpr double kMinResampleMargin = 1.25;
 
-void CheckScans(j_common_ptr common) {
-    auto* info = reinterpret_cast<j_decompress_ptr>(common);
-    if (info->input_scan_number > kMaxJpegScans) {
-        auto* errors = reinterpret_cast<jpeg::Errors*>(common->err);
-        std::snprintf(errors->Message, sizeof errors->Message, "more than %d scans", kMaxJpegScans);
-        std::longjmp(errors->Jump, 1);
+int64_t RoundUp(int64_t value, int64_t step) {
+    return (value + step - 1) / step * step;
+}
+
+// What libjpeg's coefficient buffer will take, the same rounding and the same
+// test for several scans included; a single scan streams through rows.
+int64_t CoefficientBytes(const jpeg_decompress_struct& info) {
+    if (!info.progressive_mode && info.comps_in_scan == info.num_components)
+        return 0;
+    int64_t bytes = 0;
+    for (int c = 0; c < info.num_components; ++c) {
+        const jpeg_component_info& component = info.comp_info[c];
+        bytes += RoundUp(component.width_in_blocks, component.h_samp_factor) *
+                 RoundUp(component.height_in_blocks, component.v_samp_factor) *
+                 int64_t{sizeof(JBLOCK)};
     }
+    return bytes;
 }
 
 // Adobe's CMYK files store inverted inks (255 = none), which is what libjpeg
@@ -67,8 +120,11 @@ class Decompressor {
             jpeg_destroy_decompress(&info_);
             throw PictureError(what + ": cannot decode JPEG: " + errors_.Message);
         }
-        progress_.progress_monitor = CheckScans;
-        info_.progress = &progress_;
+        budget_.Manager.progress_monitor = CheckScans;
+        info_.progress = &budget_.Manager;
+        // libjpeg's own ceiling, should the count below miss an allocation.
+        info_.mem->max_memory_to_use =
+            static_cast<long>(kMaxJpegCoefficientBytes + kJpegWorkingMemory);
         data_ = bytes;
     }
     ~Decompressor() { jpeg_destroy_decompress(&info_); }
@@ -102,6 +158,11 @@ class Decompressor {
 
     QImage Decode(int64_t maxArea) {
         CheckPictureSize(info_.image_width, info_.image_height, maxArea, what_);
+        if (CoefficientBytes(info_) > kMaxJpegCoefficientBytes)
+            throw PictureError(what_ + ": a picture of several scans needs " +
+                               std::to_string(CoefficientBytes(info_)) +
+                               " bytes of coefficients, more than the " +
+                               std::to_string(kMaxJpegCoefficientBytes) + "-byte limit");
         Run([](j_common_ptr c,
                void*) { jpeg_calc_output_dimensions(reinterpret_cast<j_decompress_ptr>(c)); },
             nullptr);
@@ -143,7 +204,7 @@ class Decompressor {
 
     std::string what_;
     jpeg::Errors errors_;
-    jpeg_progress_mgr progress_{};
+    ScanBudget budget_{};
     jpeg_decompress_struct info_;
     std::span<const uint8_t> data_;
     bool cmyk_ = false;

@@ -4,8 +4,13 @@
 
 namespace pagora {
 
+bool StartSdlAudio() {
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    return SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
+}
+
 bool SoundDevicePresent() {
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
+    if (!StartSdlAudio())
         return false;
     int count = SDL_GetNumAudioDevices(0);
     bool present = count > 0;

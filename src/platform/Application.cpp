@@ -8,10 +8,27 @@
 
 namespace pagora {
 
+namespace {
+
+bool stopped = false;
+
+}  // namespace
+
 void EndProgram(int status) {
+    if (stopped)
+        return;
     if (MainForm != nullptr)
         MainForm->close();
     QCoreApplication::exit(status);
+}
+
+void StopProgram(int status) {
+    EndProgram(status);
+    stopped = true;
+}
+
+bool ProgramStopped() {
+    return stopped;
 }
 
 void MinimizeApplication() {

@@ -6,6 +6,14 @@ namespace pagora {
 // windows and their workers are then taken down in order by their owners.
 void EndProgram(int status);
 
+// The same for a stop from outside (a signal): the status stays, whatever
+// ending is asked for afterwards.
+void StopProgram(int status);
+
+// True once StopProgram was called: the windows' exits then skip their
+// closing wipe.
+bool ProgramStopped();
+
 // Minimises every shown window of the program.
 void MinimizeApplication();
 

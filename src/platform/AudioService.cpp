@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "gfx/Folders.h"
+#include "gfx/Sound.h"
 
 namespace pagora::audio {
 
@@ -36,7 +37,7 @@ bool Open() {
     if (state != State::Untried)
         return state == State::Open;
     state = State::Failed;
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
+    if (!StartSdlAudio())
         return false;
     // WAV needs no decoder library; MP3 and MIDI fail at their open if theirs is missing.
     Mix_Init(MIX_INIT_MP3 | MIX_INIT_MID);

@@ -241,6 +241,8 @@ void TfrmToolbar::ToolButton1Click() {
 }
 
 void TfrmToolbar::ToolButton2Click() {
+    if (ProgramStopped())
+        return;
     Call(targets_.Exiting);
     if (ActiveCanvas != nullptr) {
         const QSize screen = ScreenDeviceSize();

@@ -449,6 +449,8 @@ void TPicView::NOptionClick() {
 }
 
 void TPicView::NExitClick() {
+    if (ProgramStopped())
+        return;
     Leave();
     // The wipe runs on the form's canvas, which the transition covers.
     PicShow->Stop();

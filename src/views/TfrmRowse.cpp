@@ -364,6 +364,8 @@ void TfrmRowse::NOptionClick() {
 }
 
 void TfrmRowse::NExitClick() {
+    if (ProgramStopped())
+        return;
     // The wipe runs on the form's canvas: the cells' pictures go onto it first.
     {
         Canvas& canvas = GetCanvas();

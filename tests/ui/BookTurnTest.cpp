@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "BookWindow.h"
+#include "archive/HotSpotRecord.h"
 #include "archive/MemberNames.h"
 #include "platform/Globals.h"
 #include "platform/Messages.h"
@@ -18,8 +19,15 @@ namespace {
 
 using namespace test;
 
+// One hot spot per page, its left edge the page number.
 Bytes PageInfo(int page) {
-    return Bytes{uint8_t(page), 0, 0, uint8_t(page * 3)};
+    HotSpotRecord spot;
+    spot.Left = page;
+    return WriteHotSpots({spot});
+}
+
+int SpotsPage(const std::shared_ptr<const std::vector<HotSpotRecord>>& spots) {
+    return spots && spots->size() == 1 ? spots->front().Left : -1;
 }
 
 class BookTurnTest : public BookWindowTest {
@@ -43,8 +51,8 @@ class BookTurnTest : public BookWindowTest {
         EXPECT_EQ(book->Turn.CurrentPage, page);
         EXPECT_TRUE(Near(LeftPicture(), PageColour(page - 1), 8)) << "spread " << page;
         EXPECT_TRUE(Near(RightPicture(), PageColour(page), 8)) << "spread " << page;
-        EXPECT_EQ(book->LeftInfo.Bytes(), PageInfo(page - 1));
-        EXPECT_EQ(book->RightInfo.Bytes(), PageInfo(page));
+        EXPECT_EQ(SpotsPage(book->LeftInfo), page - 1);
+        EXPECT_EQ(SpotsPage(book->RightInfo), page);
         // The picture's corner lies on the paper's place, exactly.
         const int x = book->Layout().RightPageX + book->Layout().RightPicX,
                   y = book->Layout().PageY + book->Layout().PicY;

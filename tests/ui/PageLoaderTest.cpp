@@ -9,6 +9,7 @@
 
 #include "ViewerHarness.h"
 #include "archive/AlbumArchive.h"
+#include "archive/HotSpotRecord.h"
 #include "archive/MemberNames.h"
 #include "book/LoadThread.h"
 #include "gfx/PictureFile.h"
@@ -28,12 +29,24 @@ QRgb PageColour(int page) {
     return qRgb((page * 70) % 256, (page * 150 + 40) % 256, (page * 30 + 90) % 256);
 }
 
+// One hot spot per page, its left edge the page number.
+Bytes PageSpots(int page) {
+    HotSpotRecord spot;
+    spot.Left = page;
+    return WriteHotSpots({spot});
+}
+
+// The slot's parsed hot spots are those of the page.
+bool SpotsOf(const PageSlot& slot, int page) {
+    return slot.Info && slot.Info->size() == 1 && slot.Info->front().Left == page;
+}
+
 Album Pages(int count, int size = 64) {
     Album album;
     for (int page = 1; page <= count; ++page) {
         album.push_back(
             {PagePictureName(page), EncodeJpeg(Plain(size, size, PageColour(page)), 95), 0});
-        album.push_back({PageInfoName(page), Bytes(size_t(page), uint8_t(page)), 0});
+        album.push_back({PageInfoName(page), PageSpots(page), 0});
     }
     return album;
 }
@@ -62,8 +75,7 @@ class Loader {
     bool Holds(int slot, int page) const {
         const QImage& picture = cache[slot].Picture;
         return picture.size() == QSize(40, 30) &&
-               test::Near(picture.pixel(20, 15), PageColour(page), 6) &&
-               cache[slot].Info.Bytes() == Bytes(size_t(page), uint8_t(page));
+               test::Near(picture.pixel(20, 15), PageColour(page), 6) && SpotsOf(cache[slot], page);
     }
 
     PageSlot cache[4];
@@ -113,13 +125,14 @@ TEST(PageLoaderTest, MissingMembersLeaveSlotsOrHotSpotsEmpty) {
 
     loader.Queue(4, kForward);
     loader.WaitIdle();
-    EXPECT_EQ(loader.cache[2].Info.Size(), 0) << "page 3 has no hot-spot member";
+    EXPECT_FALSE(loader.cache[2].Info) << "page 3 has no hot-spot member";
     EXPECT_FALSE(loader.cache[2].Picture.isNull());
 
     loader.Queue(10, kForward);   // a member of zero length
     loader.Queue(-2, kBackward);  // before the first spread: nothing at all
     loader.WaitIdle();
-    EXPECT_EQ(loader.cache[2].Info.Size(), 0);
+    ASSERT_TRUE(loader.cache[2].Info);
+    EXPECT_TRUE(loader.cache[2].Info->empty());
     EXPECT_EQ(loader.deliveries.back(), std::make_pair(2, int64_t{9}));
     EXPECT_TRUE(loader.cache[0].Picture.isNull());
 }
@@ -135,7 +148,7 @@ TEST(PageLoaderTest, ACorruptPageIsBarePaperAndTheLoaderGoesOn) {
     loader.Queue(2, kForward);
     loader.WaitIdle();
     EXPECT_TRUE(loader.cache[3].Picture.isNull()) << "a page that does not decode shows paper";
-    EXPECT_EQ(loader.cache[3].Info.Bytes(), Bytes(2, 2)) << "its hot spots still come";
+    EXPECT_TRUE(SpotsOf(loader.cache[3], 2)) << "its hot spots still come";
     loader.Queue(4, kForward);
     loader.WaitIdle();
     EXPECT_TRUE(loader.Holds(3, 4));

@@ -359,7 +359,13 @@ ViewerRun ViewerTest::Start(const Launch& launch) {
         before.push_back(ReadFolderState(folder));
     {
         TempFolderWatch watch(run.TempFolder);
-        run.Process = RunProgram(argv, environment, kRunTimeoutSeconds);
+        std::function<void(int)> whileRunning;
+        if (launch.WhileRunning)
+            whileRunning = [&](int pid) {
+                const Bytes bytes = fs::exists(log) ? ReadFile(log) : Bytes{};
+                launch.WhileRunning(pid, std::string(bytes.begin(), bytes.end()));
+            };
+        run.Process = RunProgram(argv, environment, kRunTimeoutSeconds, whileRunning);
         watch.Stop();
         run.TempEntries = watch.TempEntries();
         run.WorkFiles = watch.WorkFiles();

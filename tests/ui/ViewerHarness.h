@@ -67,6 +67,9 @@ struct Launch {
     std::function<void(const std::string& tempFolder)> Prepare = {};
     std::vector<std::string> Watched = {};      // folders the run must not change
     std::vector<std::string> Environment = {};  // "NAME=VALUE", set last
+    // Called every few milliseconds while the program runs, with its process
+    // id and what it has recorded so far.
+    std::function<void(int pid, const std::string& log)> WhileRunning = {};
 };
 
 // Pictures whose pixels are known everywhere, so the screen can be checked
