@@ -2,6 +2,7 @@
 #include <QTimer>
 
 #include "app/TfrmMain.h"
+#include "book/TVudadezErozNew.h"
 #include "book/ViewSwitch.h"
 #include "gfx/Folders.h"
 #include "platform/Application.h"
