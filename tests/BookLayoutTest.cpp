@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "book/BookLayout.h"
+#include "layout/BookLayout.h"
 
 namespace pagora {
 namespace {

@@ -5,8 +5,8 @@
 
 #include "archive/HelperLibrary.h"
 #include "archive/HotSpotRecord.h"
-#include "book/HotSpotScale.h"
 #include "book/TVudadezEroz.h"
+#include "layout/HotSpotScale.h"
 #include "platform/GbkText.h"
 #include "platform/Globals.h"
 
