@@ -82,14 +82,26 @@ phase "build with ThreadSanitizer"
         >/dev/null
 cmake --build "$top/build-tsan" -j"$(nproc)" --target pagora_thread_tests pagora
 phase "threaded suites under ThreadSanitizer"
+# The suite and the two walks wait on timers much of the time: they run side
+# by side, each into its own log, shown in turn when it ends.
+runs="$top/build-tsan/runs"
+mkdir -p "$runs"
 # Qt, SDL and the libraries kfa draws pages with are not built with the
 # sanitizer: what happens inside them is not judged, in the suite or in the
 # kfa it runs to make its albums.
-count env TSAN_OPTIONS="halt_on_error=1 ignore_noninstrumented_modules=1 suppressions=$top/tests/tsan.supp" \
+env TSAN_OPTIONS="halt_on_error=1 ignore_noninstrumented_modules=1 suppressions=$top/tests/tsan.supp" \
     SDL_AUDIODRIVER=dummy \
-    "$top/build-tsan/tests/pagora_thread_tests"
-count scripts/tsan-read.sh "$top/build-tsan/src/app/pagora" "$top/build/sample.kfa"
-count scripts/tsan-read.sh "$top/build-tsan/src/app/pagora" "$top/build/sample.kfa" views
+    "$top/build-tsan/tests/pagora_thread_tests" >"$runs/suite.log" 2>&1 &
+suite=$!
+scripts/tsan-read.sh "$top/build-tsan/src/app/pagora" "$top/build/sample.kfa" >"$runs/read.log" 2>&1 &
+reading=$!
+scripts/tsan-read.sh "$top/build-tsan/src/app/pagora" "$top/build/sample.kfa" views \
+    >"$runs/views.log" 2>&1 &
+walking=$!
+for run in suite:$suite read:$reading views:$walking; do
+    count wait "${run#*:}"
+    cat "$runs/${run%%:*}.log"
+done
 
 phase "fuzz targets"
 count scripts/fuzz.sh "${FUZZ_SECONDS:-30}"
