@@ -75,6 +75,14 @@ export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:strict_string_checks=1
 export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
 run_suite build-asan || true
 
+# A fuzz target runs on one core, and the ThreadSanitizer phases leave a core
+# idle much of the time: the targets are built and run beside them, and their
+# output is shown when they end.
+fuzz_start=$SECONDS
+scripts/fuzz.sh "${FUZZ_SECONDS:-30}" >"$top/build/fuzz.log" 2>&1 &
+fuzzing=$!
+trap 'kill "$fuzzing" 2>/dev/null || true' EXIT
+
 phase "build with ThreadSanitizer"
 [ -f "$top/build-tsan/build.ninja" ] ||
     cmake -S "$top" -B "$top/build-tsan" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
@@ -103,16 +111,18 @@ for run in suite:$suite read:$reading views:$walking; do
     cat "$runs/${run%%:*}.log"
 done
 
-phase "fuzz targets"
-count scripts/fuzz.sh "${FUZZ_SECONDS:-30}"
+phase "fuzz targets, after the ThreadSanitizer phases"
+count wait "$fuzzing"
+trap - EXIT
+cat "$top/build/fuzz.log"
 end_phase
+phase_names+=("fuzz targets, from their start beside ThreadSanitizer")
+phase_times+=($((SECONDS - fuzz_start)))
 
 echo
-total=0
 for i in "${!phase_names[@]}"; do
     printf '%-60s %3d:%02d\n' "${phase_names[$i]}" $((phase_times[i] / 60)) $((phase_times[i] % 60))
-    total=$((total + phase_times[i]))
 done
-printf '%-60s %3d:%02d\n' "total" $((total / 60)) $((total % 60))
+printf '%-60s %3d:%02d\n' "total" $((SECONDS / 60)) $((SECONDS % 60))
 echo "all: $passed passed, $failed failed"
 [ "$failed" -eq 0 ]
