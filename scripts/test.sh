@@ -37,11 +37,13 @@ count() {  # COMMAND...: one pass or one failure
 # The suites mostly wait (animations, timers, the real viewer's runs): the
 # plain one used 112 s of processor time in 149 s with eight at a time on two
 # cores, so four tests a core keep the cores busy.
-run_suite() {  # FOLDER
-    local log="$top/$1/ctest.log" status=0
-    (cd "$top/$1" && ctest -j"$(($(nproc) * 4))" --output-on-failure --timeout 300) 2>&1 |
-        tee "$log" || status=1
-    local line
+suite() {  # FOLDER: runs its suites into FOLDER/ctest.log
+    (cd "$top/$1" && ctest -j"$(($(nproc) * 4))" --output-on-failure --timeout 300) \
+        >"$top/$1/ctest.log" 2>&1
+}
+tally() {  # FOLDER: shows the log of its suites and counts them
+    local log="$top/$1/ctest.log" line
+    cat "$log"
     line=$(grep -E '[0-9]+% tests passed, [0-9]+ tests? failed out of [0-9]+' "$log" | tail -n 1 || true)
     if [ -n "$line" ]; then
         local total fails
@@ -52,7 +54,6 @@ run_suite() {  # FOLDER
     else
         failed=$((failed + 1))
     fi
-    return $status
 }
 
 phase "layers"
@@ -62,18 +63,30 @@ count scripts/check-layers.sh
 # make the builds much lighter than full debug information.
 phase "build"
 scripts/build.sh build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG"
-phase "tests"
-run_suite build || true
+# The plain suites wait far more than they compute, so they run beside the
+# sanitizer build; their log is shown when both are done.
+tests_start=$SECONDS
+suite build &
+plain_suites=$!
+trap 'kill "$plain_suites" 2>/dev/null || true' EXIT
 
 # The sanitizers' own advice: -O1 runs the suites far faster than -O0 and
 # still reports well; the debug build's assertions stay on.
 phase "build with AddressSanitizer and UndefinedBehaviorSanitizer"
 scripts/build.sh build-asan -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g1" \
     -DPAGORA_SANITIZE=ON -DPAGORA_BENCH=OFF
+phase "tests, after the sanitizer build"
+wait "$plain_suites" || true
+trap - EXIT
+tally build
+end_phase
+tests_time=$((SECONDS - tests_start))
+
 phase "tests under the sanitizers"
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:strict_string_checks=1
 export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
-run_suite build-asan || true
+suite build-asan || true
+tally build-asan
 
 # A fuzz target runs on one core, and the ThreadSanitizer phases leave a core
 # idle much of the time: the targets are built and run beside them, and their
@@ -116,6 +129,8 @@ count wait "$fuzzing"
 trap - EXIT
 cat "$top/build/fuzz.log"
 end_phase
+phase_names+=("tests, from their start beside the sanitizer build")
+phase_times+=("$tests_time")
 phase_names+=("fuzz targets, from their start beside ThreadSanitizer")
 phase_times+=($((SECONDS - fuzz_start)))
 
