@@ -22,9 +22,9 @@
 #include "Spawn.h"
 #include "SyntheticPhoto.h"
 #include "TestFiles.h"
-#include "book/BookLayout.h"
 #include "gfx/Orientation.h"
 #include "gfx/PictureFile.h"
+#include "layout/BookLayout.h"
 
 namespace {
 

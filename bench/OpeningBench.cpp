@@ -17,8 +17,8 @@
 
 #include "BenchTimer.h"
 #include "SyntheticPhoto.h"
-#include "book/BookLayout.h"
 #include "book/TBootFlash.h"
+#include "layout/BookLayout.h"
 #include "platform/Form.h"
 #include "platform/Messages.h"
 

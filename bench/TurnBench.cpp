@@ -26,11 +26,11 @@
 #include "archive/AlbumProfile.h"
 #include "archive/AlbumWriter.h"
 #include "archive/MemberNames.h"
-#include "book/BookLayout.h"
 #include "book/PageCurl.h"
 #include "book/TVudadezErozNew.h"
 #include "gfx/Bitmap.h"
 #include "gfx/PictureFile.h"
+#include "layout/BookLayout.h"
 #include "platform/Form.h"
 #include "platform/Messages.h"
 

@@ -3,7 +3,7 @@
 #include <ostream>
 #include <string>
 
-#include "book/BookLayout.h"
+#include "layout/BookLayout.h"
 
 namespace pagora {
 namespace {

@@ -5,7 +5,7 @@
 
 #include "archive/DateText.h"
 #include "archive/Gbk.h"
-#include "book/HotSpotScale.h"
+#include "layout/HotSpotScale.h"
 
 namespace pagora {
 namespace {

@@ -4,7 +4,7 @@
 #include "app/TfrmMain.h"
 #include "book/TVudadezErozNew.h"
 #include "book/ViewSwitch.h"
-#include "gfx/Folders.h"
+#include "platform/Folders.h"
 #include "platform/Application.h"
 #include "platform/Automation.h"
 #include "platform/FileDialog.h"

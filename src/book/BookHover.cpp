@@ -5,6 +5,7 @@
 #include "archive/HelperLibrary.h"
 #include "archive/HotSpotRecord.h"
 #include "book/TVudadezEroz.h"
+#include "layout/HotSpotScale.h"
 #include "platform/GbkText.h"
 #include "platform/Globals.h"
 

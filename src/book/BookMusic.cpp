@@ -3,7 +3,7 @@
 #include "archive/MemberNames.h"
 #include "book/MusicFiles.h"
 #include "book/TVudadezEroz.h"
-#include "gfx/Folders.h"
+#include "platform/Folders.h"
 #include "platform/Globals.h"
 #include "platform/MessageBox.h"
 #include "platform/ScreenCursor.h"

@@ -1,6 +1,6 @@
 #include "book/BookZones.h"
 
-#include "book/HotSpotScale.h"
+#include "layout/HotSpotScale.h"
 
 namespace pagora {
 

@@ -4,7 +4,7 @@
 #include <span>
 
 #include "archive/HotSpotRecord.h"
-#include "book/BookLayout.h"
+#include "layout/BookLayout.h"
 
 namespace pagora {
 

@@ -3,7 +3,7 @@
 #include <exception>
 
 #include "archive/AlbumArchive.h"
-#include "gfx/Folders.h"
+#include "platform/Folders.h"
 #include "platform/GbkText.h"
 #include "platform/SectionName.h"
 

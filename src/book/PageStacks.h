@@ -2,7 +2,7 @@
 
 #include <QImage>
 
-#include "book/BookLayout.h"
+#include "layout/BookLayout.h"
 
 namespace pagora {
 

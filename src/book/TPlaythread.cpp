@@ -2,8 +2,8 @@
 
 #include "archive/MemberLimits.h"
 #include "book/MusicFiles.h"
-#include "gfx/Folders.h"
-#include "gfx/Sound.h"
+#include "platform/AudioService.h"
+#include "platform/Folders.h"
 
 namespace pagora {
 
@@ -34,7 +34,7 @@ void TPlaythread::StartMusic() {
         if (file != kNoMusic && FileExists(file) && backMusicOn_) {
             if (!backMusic_.empty())
                 player_->FileName = QString::fromStdString(backMusic_);
-            if (SoundDevicePresent()) {
+            if (audio::DevicePresent()) {
                 player_->Open();
                 player_->Play();
             }

@@ -5,8 +5,7 @@
 #include <QCoreApplication>
 #include <cstdlib>
 
-#include "gfx/Folders.h"
-#include "gfx/Sound.h"
+#include "platform/Folders.h"
 
 namespace pagora::audio {
 
@@ -29,6 +28,13 @@ void Close() {
     Mix_CloseAudio();
     Mix_Quit();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+// SDL must not install signal handlers: the program answers SIGTERM and
+// SIGINT itself.
+bool StartSdlAudio() {
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    return SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
 }
 
 }  // namespace
@@ -54,6 +60,27 @@ bool Open() {
     else
         std::atexit(Close);
     return true;
+}
+
+bool DevicePresent() {
+    if (!StartSdlAudio())
+        return false;
+    int count = SDL_GetNumAudioDevices(0);
+    bool present = count > 0;
+    if (count < 0) {
+        // The driver cannot list its devices; whether the default opens decides.
+        SDL_AudioSpec wanted{};
+        wanted.freq = 22050;
+        wanted.format = AUDIO_S16SYS;
+        wanted.channels = 1;
+        wanted.samples = 512;
+        SDL_AudioDeviceID device = SDL_OpenAudioDevice(nullptr, 0, &wanted, nullptr, 0);
+        present = device != 0;
+        if (device)
+            SDL_CloseAudioDevice(device);
+    }
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    return present;
 }
 
 }  // namespace pagora::audio

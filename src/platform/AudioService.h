@@ -8,4 +8,8 @@ namespace pagora::audio {
 // music and the turn sound are then silent without a message.
 bool Open();
 
+// True when the audio system reports an output device it can open; asks
+// without keeping anything open.
+bool DevicePresent();
+
 }  // namespace pagora::audio

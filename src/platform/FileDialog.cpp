@@ -8,6 +8,7 @@
 #include <QPixmap>
 #include <QStringList>
 
+#include "archive/ViewerHandoff.h"
 #include "gfx/Fit.h"
 #include "gfx/PictureFile.h"
 

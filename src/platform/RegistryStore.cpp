@@ -11,7 +11,7 @@
 
 #include "archive/AlbumError.h"
 #include "archive/AtomicFile.h"
-#include "gfx/Folders.h"
+#include "platform/Folders.h"
 #include "platform/SectionName.h"
 
 namespace pagora {

@@ -6,13 +6,20 @@
 #include <QPolygon>
 #include <QRect>
 #include <QString>
+#include <functional>
 
 #include "platform/ScreenScale.h"
+
+class QWidget;
 
 namespace pagora {
 
 class Canvas;
 struct SkinPictures;
+
+// What lies behind a control of a skinned form, in device pixels; the form
+// answers it for the skinned buttons it owns.
+using BackdropSource = std::function<QImage(const QWidget* box)>;
 
 // The drawing of the skinned dialogs as plain functions over a canvas in
 // device pixels; the numbers of the design are Scaled once on the way.

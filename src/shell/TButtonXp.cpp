@@ -6,13 +6,13 @@
 
 #include "shell/SkinPainter.h"
 #include "shell/SkinPictures.h"
-#include "shell/TFormXp.h"
 #include "shell/TPaintBoxXp.h"
 
 namespace pagora {
 
-TButtonXp::TButtonXp(TFormXp* owner) : QObject(owner), owner_(owner) {
-    for (QPushButton* button : owner->findChildren<QPushButton*>()) {
+TButtonXp::TButtonXp(QWidget* form, BackdropSource backdrop)
+    : QObject(form), backdrop_(std::move(backdrop)) {
+    for (QPushButton* button : form->findChildren<QPushButton*>()) {
         const int k = static_cast<int>(entries_.size());
         auto* box = new TPaintBoxXp(button->parentWidget());
         box->setGeometry(button->geometry());
@@ -65,7 +65,7 @@ void TButtonXp::Paint(int index) {
     const ScreenScale scale = entry.Box->Scale();
     PaintSkinnedButton(entry.Box->GetCanvas(), Skin(scale), entry.Look, entry.Button->isEnabled(),
                        entry.Button->text(), DeviceFont(entry.Button->font(), scale),
-                       owner_->Backdrop(entry.Box), scale);
+                       backdrop_(entry.Box), scale);
 }
 
 void TButtonXp::SetLook(int index, int look) {

@@ -4,11 +4,12 @@
 #include <QPointer>
 #include <vector>
 
+#include "shell/SkinPainter.h"
+
 class QPushButton;
 
 namespace pagora {
 
-class TFormXp;
 class TPaintBoxXp;
 
 // The picture buttons of a skinned form: a paint box in each push button's
@@ -28,7 +29,8 @@ class TButtonXp : public QObject {
         int Look = kNormal;
     };
 
-    explicit TButtonXp(TFormXp* owner);
+    // Finds the form's buttons among its children.
+    TButtonXp(QWidget* form, BackdropSource backdrop);
     ~TButtonXp() override;
 
     const std::vector<Entry>& Entries() const { return entries_; }
@@ -43,7 +45,7 @@ class TButtonXp : public QObject {
     void Click(int index);
     void SetLook(int index, int look);
 
-    TFormXp* owner_;
+    BackdropSource backdrop_;
     std::vector<Entry> entries_;
 };
 

@@ -66,8 +66,9 @@ void TFormXp::FormCreate() {
     MakeTitleBar();
     setMask(QRegion(RoundedTopOutline(width(), height())));
     Restyle(this);
-    buttonXp_ = new TButtonXp(this);
-    radioButtonXp_ = new TRadioButtonXp(this);
+    const BackdropSource backdrop = [this](const QWidget* box) { return Backdrop(box); };
+    buttonXp_ = new TButtonXp(this, backdrop);
+    radioButtonXp_ = new TRadioButtonXp(this, backdrop);
 }
 
 void TFormXp::MakeTitleBar() {

@@ -5,13 +5,13 @@
 
 #include "shell/SkinPainter.h"
 #include "shell/SkinPictures.h"
-#include "shell/TFormXp.h"
 #include "shell/TPaintBoxXp.h"
 
 namespace pagora {
 
-TRadioButtonXp::TRadioButtonXp(TFormXp* owner) : QObject(owner), owner_(owner) {
-    for (QRadioButton* radio : owner->findChildren<QRadioButton*>()) {
+TRadioButtonXp::TRadioButtonXp(QWidget* form, BackdropSource backdrop)
+    : QObject(form), backdrop_(std::move(backdrop)) {
+    for (QRadioButton* radio : form->findChildren<QRadioButton*>()) {
         const int k = static_cast<int>(entries_.size());
         auto* box = new TPaintBoxXp(radio->parentWidget());
         box->setGeometry(radio->geometry());
@@ -37,8 +37,8 @@ void TRadioButtonXp::Paint(int index) {
     const ScreenScale scale = entry.Box->Scale();
     PaintSkinnedRadio(entry.Box->GetCanvas(), Skin(scale), entry.Button->isChecked(),
                       entry.Button->text(), DeviceFont(entry.Button->font(), scale),
-                      entry.Button->palette().color(QPalette::WindowText),
-                      owner_->Backdrop(entry.Box), scale);
+                      entry.Button->palette().color(QPalette::WindowText), backdrop_(entry.Box),
+                      scale);
 }
 
 void TRadioButtonXp::Click(int index) {

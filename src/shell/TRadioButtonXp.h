@@ -4,11 +4,12 @@
 #include <QPointer>
 #include <vector>
 
+#include "shell/SkinPainter.h"
+
 class QRadioButton;
 
 namespace pagora {
 
-class TFormXp;
 class TPaintBoxXp;
 
 // The glyph radio buttons of a skinned form: a paint box in each radio
@@ -21,7 +22,8 @@ class TRadioButtonXp : public QObject {
         QPointer<QRadioButton> Button;
     };
 
-    explicit TRadioButtonXp(TFormXp* owner);
+    // Finds the form's buttons among its children.
+    TRadioButtonXp(QWidget* form, BackdropSource backdrop);
     ~TRadioButtonXp() override;
 
     const std::vector<Entry>& Entries() const { return entries_; }
@@ -30,7 +32,7 @@ class TRadioButtonXp : public QObject {
     void Paint(int index);
     void Click(int index);
 
-    TFormXp* owner_;
+    BackdropSource backdrop_;
     std::vector<Entry> entries_;
 };
 

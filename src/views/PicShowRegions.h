@@ -1,13 +1,23 @@
 #pragma once
 
+#include <QPainterPath>
 #include <QPoint>
 #include <QRect>
+#include <optional>
 #include <vector>
 
-#include "views/PicShowStyles.h"
 #include "views/ShowRandom.h"
 
 namespace pagora {
+
+// Where a region style shows the new picture: the union of rectangles (only
+// where they meet the union of Within, when there is one) and of paths, each
+// path filled on its own.
+struct ShowMask {
+    std::vector<QRect> Rects;
+    std::optional<std::vector<QRect>> Within;
+    std::vector<QPainterPath> Paths;
+};
 
 // The region builders the region styles share. Each adds to a mask of a
 // W x H picture; rectangles may reach past the picture (copies are clipped).

@@ -1,12 +1,11 @@
 #pragma once
 
 #include <QImage>
-#include <QPainterPath>
 #include <QRect>
 #include <array>
-#include <optional>
 #include <vector>
 
+#include "views/PicShowRegions.h"
 #include "views/ShowRandom.h"
 
 namespace pagora {
@@ -40,15 +39,6 @@ struct CopyParts {
     void Add(const QRect& d, const QRect& s, CopyPart::Mirror mirror = CopyPart::None) {
         Part[Count++] = {d, s, mirror};
     }
-};
-
-// Where a region style shows the new picture: the union of rectangles (only
-// where they meet the union of Within, when there is one) and of paths, each
-// path filled on its own.
-struct ShowMask {
-    std::vector<QRect> Rects;
-    std::optional<std::vector<QRect>> Within;
-    std::vector<QPainterPath> Paths;
 };
 
 enum class ShowFamily { Custom, Rectangles, Region, SelfDrawn };

@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "procedural/Noise.h"
+#include "gfx/SeededRandom.h"
 
 namespace pagora {
 

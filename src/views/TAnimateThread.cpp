@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "platform/Tick.h"
-#include "views/TCustomPicShow.h"
 
 namespace pagora {
 
@@ -14,14 +13,14 @@ constexpr int kSleepSliceMs = 5;
 
 }  // namespace
 
-TAnimateThread::TAnimateThread(TCustomPicShow* owner) : owner_(owner) {
+TAnimateThread::TAnimateThread(AnimationTarget* owner) : owner_(owner) {
     Resume();
 }
 
 void TAnimateThread::Execute() {
     while (!Terminated()) {
         const uint32_t start = GetTickCount();
-        TCustomPicShow::AnimateStepResult step;
+        AnimationTarget::Step step;
         Synchronize([&] {
             if (owner_ == nullptr)
                 return;

@@ -4,7 +4,22 @@
 
 namespace pagora {
 
-class TCustomPicShow;
+class TAnimateThread;
+
+// The control a transition is paced for, called on the UI thread inside the
+// thread's synchronous calls.
+class AnimationTarget {
+  public:
+    struct Step {
+        bool More = false;
+        int Delay = 0;  // ms until the next step
+    };
+    virtual Step AnimateStep(TAnimateThread& thread) = 0;
+    virtual void AnimationEnded(TAnimateThread& thread) = 0;
+
+  protected:
+    ~AnimationTarget() = default;
+};
 
 // Paces a transition: it only measures time, sleeps, and asks the UI thread
 // (synchronously) to advance the progress; every frame is composed there. Its
@@ -13,7 +28,7 @@ class TCustomPicShow;
 class TAnimateThread final : public Thread {
   public:
     // Starts at once.
-    explicit TAnimateThread(TCustomPicShow* owner);
+    explicit TAnimateThread(AnimationTarget* owner);
     ~TAnimateThread() override { Stop(); }
 
     // UI thread only.
@@ -25,7 +40,7 @@ class TAnimateThread final : public Thread {
 
   private:
     // Read and written on the UI thread only, inside the synchronous calls.
-    TCustomPicShow* owner_;
+    AnimationTarget* owner_;
     bool inCall_ = false;
 };
 

@@ -17,7 +17,6 @@
 #include "platform/Tick.h"
 #include "views/PicShowFrame.h"
 #include "views/PicShowStyles.h"
-#include "views/TAnimateThread.h"
 
 namespace pagora {
 
@@ -258,7 +257,7 @@ void TCustomPicShow::Animate() {
     if (!busy_ || running_ != nullptr || loopRunning_)
         return;
     if (threaded_) {
-        threads_.push_back(std::make_unique<TAnimateThread>(this));
+        threads_.push_back(std::make_unique<TAnimateThread>(static_cast<AnimationTarget*>(this)));
         running_ = threads_.back().get();
     } else {
         AnimateLoop();
@@ -308,7 +307,7 @@ void TCustomPicShow::AnimateLoop() {
     AnimationComplete();
 }
 
-TCustomPicShow::AnimateStepResult TCustomPicShow::AnimateStep(TAnimateThread& thread) {
+AnimationTarget::Step TCustomPicShow::AnimateStep(TAnimateThread& thread) {
     if (&thread != running_ || !busy_ || manual_ || stopping_)
         return {};
     const std::weak_ptr<int> alive = alive_;

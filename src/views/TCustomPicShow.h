@@ -12,10 +12,10 @@
 #include "platform/Form.h"
 #include "platform/Thread.h"
 #include "views/ShowRandom.h"
+#include "views/TAnimateThread.h"
 
 namespace pagora {
 
-class TAnimateThread;
 class TCustomPicShow;
 
 // 0 = custom drawing, 1..127 the transitions of the style table.
@@ -40,7 +40,7 @@ using TMouseMoveEvent = std::function<void(TCustomPicShow* sender, int x, int y)
 // is copied into the back buffer. A handler may Stop, Execute or destroy the
 // control from inside any event, the animation thread's calls included.
 // Pictures, PicRect and pointer positions are in device pixels.
-class TCustomPicShow : public PaintBox {
+class TCustomPicShow : public PaintBox, private AnimationTarget {
   public:
     explicit TCustomPicShow(QWidget* parent = nullptr);
     ~TCustomPicShow() override;
@@ -140,14 +140,8 @@ class TCustomPicShow : public PaintBox {
     bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
-    friend class TAnimateThread;
-    struct AnimateStepResult {
-        bool More = false;
-        int Delay = 0;
-    };
-    // Called by the animation thread inside its synchronous calls.
-    AnimateStepResult AnimateStep(TAnimateThread& thread);
-    void AnimationEnded(TAnimateThread& thread);
+    AnimationTarget::Step AnimateStep(TAnimateThread& thread) override;
+    void AnimationEnded(TAnimateThread& thread) override;
 
     void AnimateLoop();
     void StepProgress();

@@ -8,12 +8,12 @@
 #include <tuple>
 
 #include "book/BackgroundTile.h"
-#include "book/BookLayout.h"
 #include "book/CoverShade.h"
 #include "book/PageStacks.h"
 #include "gfx/Bitmap.h"
 #include "gfx/Canvas.h"
 #include "gfx/PictureError.h"
+#include "layout/BookLayout.h"
 
 namespace pagora {
 namespace {

@@ -21,7 +21,7 @@
 #include "archive/MemberNames.h"
 #include "book/MusicFiles.h"
 #include "book/TPlaythread.h"
-#include "gfx/Folders.h"
+#include "platform/Folders.h"
 #include "platform/Globals.h"
 #include "platform/MediaPlayer.h"
 #include "platform/MessageBox.h"

@@ -30,11 +30,11 @@
 #include "archive/MemberLimits.h"
 #include "archive/MemberNames.h"
 #include "archive/NameFold.h"
-#include "book/BookLayout.h"
-#include "book/HotSpotScale.h"
 #include "gfx/Fit.h"
 #include "gfx/PictureError.h"
 #include "gfx/PictureFile.h"
+#include "layout/BookLayout.h"
+#include "layout/HotSpotScale.h"
 
 namespace kfa {
 namespace {

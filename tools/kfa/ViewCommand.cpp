@@ -15,7 +15,7 @@
 #include "archive/AlbumArchive.h"
 #include "archive/AlbumError.h"
 #include "archive/ArchiveTrailer.h"
-#include "platform/FileDialog.h"
+#include "archive/ViewerHandoff.h"
 
 extern char** environ;
 

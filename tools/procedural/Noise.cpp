@@ -4,14 +4,6 @@
 
 namespace pagora {
 
-uint64_t Rng::Next() {
-    // splitmix64: every seed, even 0, gives a well-spread sequence.
-    uint64_t z = (state_ += 0x9E3779B97F4A7C15ull);
-    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
-    z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
-    return z ^ (z >> 31);
-}
-
 namespace {
 
 double Lattice(int32_t x, int32_t y, uint32_t seed) {

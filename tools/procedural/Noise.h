@@ -2,22 +2,9 @@
 
 #include <cstdint>
 
+#include "gfx/SeededRandom.h"
+
 namespace pagora {
-
-// A small, fast generator: the same seed gives the same pictures on every build.
-class Rng {
-  public:
-    explicit Rng(uint64_t seed) : state_(seed) {}
-    uint64_t Next();
-    // Uniform in [0, 1).
-    double Unit() { return static_cast<double>(Next() >> 11) * 0x1.0p-53; }
-    double Range(double low, double high) { return low + (high - low) * Unit(); }
-    // Uniform in [0, n); n > 0.
-    int Below(int n) { return static_cast<int>(Next() % static_cast<uint64_t>(n)); }
-
-  private:
-    uint64_t state_;
-};
 
 // Lattice cells after which noise repeats along x and along y; 0 never repeats.
 struct NoiseWrap {

@@ -1,4 +1,4 @@
-#include "book/HotSpotScale.h"
+#include "layout/HotSpotScale.h"
 
 #include <algorithm>
 

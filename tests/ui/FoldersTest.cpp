@@ -8,8 +8,8 @@
 
 #include "TestFiles.h"
 #include "archive/AtomicFile.h"
-#include "gfx/Folders.h"
-#include "gfx/Sound.h"
+#include "platform/AudioService.h"
+#include "platform/Folders.h"
 
 namespace pagora {
 namespace {
@@ -125,7 +125,7 @@ TEST(FoldersTest, ConfigFolderFollowsXdgThenHome) {
 
 TEST(SoundTest, DummyDriverCountsAsADevice) {
     ScopedEnv driver("SDL_AUDIODRIVER", "dummy");
-    EXPECT_TRUE(SoundDevicePresent());
+    EXPECT_TRUE(audio::DevicePresent());
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-#include "book/BookLayout.h"
+#include "layout/BookLayout.h"
 
 #include <algorithm>
 
