@@ -8,6 +8,7 @@
 #include "archive/AlbumError.h"
 #include "archive/ArchiveTrailer.h"
 #include "archive/Gbk.h"
+#include "archive/MemberLimits.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     MemoryFile file(data, size);

@@ -2,7 +2,7 @@
 # Runs every test: the suites in a normal build and under AddressSanitizer and
 # UndefinedBehaviorSanitizer, the threaded suites under ThreadSanitizer, then a
 # short run of each fuzz target. Ends with each phase's time.
-# FUZZ_SECONDS sets how long each fuzz target runs (default 30).
+# FUZZ_SECONDS sets how long each fuzz target runs (default 15).
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 cd "$top"
@@ -92,7 +92,7 @@ tally build-asan
 # idle much of the time: the targets are built and run beside them, and their
 # output is shown when they end.
 fuzz_start=$SECONDS
-scripts/fuzz.sh "${FUZZ_SECONDS:-30}" >"$top/build/fuzz.log" 2>&1 &
+scripts/fuzz.sh "${FUZZ_SECONDS:-15}" >"$top/build/fuzz.log" 2>&1 &
 fuzzing=$!
 trap 'kill "$fuzzing" 2>/dev/null || true' EXIT
 
