@@ -38,7 +38,8 @@ class HandMade {
     void Block(int64_t at, int64_t header, const uint8_t* payload, size_t size, int64_t next) {
         Bytes block(kBlock, 0);
         StoreI64(block.data(), header);
-        std::memcpy(block.data() + 8, payload, size);
+        if (size > 0)
+            std::memcpy(block.data() + 8, payload, size);
         StoreI64(block.data() + 8 + kPayload, next);
         if (::pwrite(fd_, block.data(), block.size(), at) != kBlock)
             throw std::runtime_error(path_ + ": cannot write");

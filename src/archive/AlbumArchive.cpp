@@ -225,8 +225,9 @@ AlbumArchive::AlbumArchive(std::string path, int64_t base) : path_(std::move(pat
         // Sorted once; among equal names the later entry comes first, as if each
         // were inserted before its twin.
         std::vector<std::pair<std::string, ArchiveEntry>> keyed;
-        keyed.reserve(std::max(count, 0));
-        for (int32_t i = count - 1; i >= 0; --i) {
+        const int32_t stated = std::max(count, 0);  // a negative count holds nothing
+        keyed.reserve(stated);
+        for (int32_t i = stated - 1; i >= 0; --i) {
             const uint8_t* raw = directory.data() + 4 + int64_t{i} * kEntrySize;
             if (raw[0] > kMaxNameLength)
                 continue;  // cannot be a name: dropped
