@@ -113,35 +113,6 @@ TEST(JpegDecode, EndlessScansAreRefused) {
     }
 }
 
-// A grey progressive picture declaring width x height whose first scan is
-// repeated `scans` times; the scans hold data for a few blocks only, so
-// libjpeg walks the rest as empty ones. With no scans the file ends inside
-// the first one's header.
-Bytes DeclaredProgressive(int width, int height, int scans) {
-    Bytes jpeg = test::MakeGreyJpeg(16, 16, true).Data;
-    std::vector<size_t> markers;
-    for (size_t i = 0; i + 1 < jpeg.size(); ++i)
-        if (jpeg[i] == 0xff && jpeg[i + 1] == 0xda)
-            markers.push_back(i);
-    for (size_t i = 0; i + 8 < jpeg.size(); ++i)
-        if (jpeg[i] == 0xff && jpeg[i + 1] == 0xc2) {
-            jpeg[i + 5] = uint8_t(height >> 8), jpeg[i + 6] = uint8_t(height);
-            jpeg[i + 7] = uint8_t(width >> 8), jpeg[i + 8] = uint8_t(width);
-            break;
-        }
-    Bytes out(jpeg.begin(), jpeg.begin() + static_cast<ptrdiff_t>(markers.at(0)));
-    if (scans == 0) {
-        out.insert(out.end(), jpeg.begin() + static_cast<ptrdiff_t>(markers[0]),
-                   jpeg.begin() + static_cast<ptrdiff_t>(markers[0] + 2 + jpeg[markers[0] + 3]));
-        return out;
-    }
-    for (int i = 0; i < scans; ++i)
-        out.insert(out.end(), jpeg.begin() + static_cast<ptrdiff_t>(markers[0]),
-                   jpeg.begin() + static_cast<ptrdiff_t>(markers.at(1)));
-    out.insert(out.end(), {0xff, 0xd9});
-    return out;
-}
-
 struct WorkCase {
     const char* Name;
     int Width, Height, Scans;
@@ -173,7 +144,8 @@ INSTANTIATE_TEST_SUITE_P(
 // covers and previews use.
 TEST_P(JpegWork, IsBounded) {
     const WorkCase& c = GetParam();
-    const Bytes jpeg = DeclaredProgressive(c.Width, c.Height, c.Scans);
+    const Bytes jpeg = test::DeclaredProgressive(test::MakeGreyJpeg(16, 16, true).Data, c.Width,
+                                                 c.Height, c.Scans);
     ASSERT_EQ(JpegSize(jpeg, "bomb.jpg"), QSize(c.Width, c.Height));
     try {
         QImage picture = DecodeJpegToBox(jpeg, "bomb.jpg", 64, 64, true, false);

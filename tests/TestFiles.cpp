@@ -146,4 +146,27 @@ std::vector<std::string> CurrentEnvironment() {
     return variables;
 }
 
+Bytes DeclaredProgressive(const Bytes& jpeg, int width, int height, int scans) {
+    std::vector<size_t> markers;
+    for (size_t i = 0; i + 1 < jpeg.size(); ++i)
+        if (jpeg[i] == 0xff && jpeg[i + 1] == 0xda)
+            markers.push_back(i);
+    Bytes out(jpeg.begin(), jpeg.begin() + static_cast<ptrdiff_t>(markers.at(0)));
+    for (size_t i = 0; i + 8 < out.size(); ++i)
+        if (out[i] == 0xff && out[i + 1] == 0xc2) {
+            out[i + 5] = uint8_t(height >> 8), out[i + 6] = uint8_t(height);
+            out[i + 7] = uint8_t(width >> 8), out[i + 8] = uint8_t(width);
+            break;
+        }
+    const auto scan = jpeg.begin() + static_cast<ptrdiff_t>(markers[0]);
+    if (scans == 0) {
+        out.insert(out.end(), scan, scan + 2 + jpeg[markers[0] + 3]);
+        return out;
+    }
+    for (int i = 0; i < scans; ++i)
+        out.insert(out.end(), scan, jpeg.begin() + static_cast<ptrdiff_t>(markers.at(1)));
+    out.insert(out.end(), {0xff, 0xd9});
+    return out;
+}
+
 }  // namespace pagora::test

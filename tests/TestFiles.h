@@ -31,6 +31,12 @@ Bytes TextBytes(const std::string& text);
 // Deterministic bytes that deflate cannot shrink much.
 Bytes NoiseBytes(size_t count, uint32_t seed = 1);
 
+// A progressive JPEG made to cost its decoder: the frame header of `jpeg`
+// (a small progressive picture) declares width x height, and its first scan
+// follows `scans` times, so the decoder walks empty blocks for the rest. With
+// no scans the file ends inside the first one's header.
+Bytes DeclaredProgressive(const Bytes& jpeg, int width, int height, int scans);
+
 // An album container of the members, in memory, at base 0.
 Bytes PackAlbum(const Members& members);
 

@@ -158,9 +158,10 @@ class Decompressor {
 
     QImage Decode(int64_t maxArea) {
         CheckPictureSize(info_.image_width, info_.image_height, maxArea, what_);
-        if (CoefficientBytes(info_) > kMaxJpegCoefficientBytes)
+        if (const int64_t coefficients = CoefficientBytes(info_);
+            coefficients > kMaxJpegCoefficientBytes)
             throw PictureError(what_ + ": a picture of several scans needs " +
-                               std::to_string(CoefficientBytes(info_)) +
+                               std::to_string(coefficients) +
                                " bytes of coefficients, more than the " +
                                std::to_string(kMaxJpegCoefficientBytes) + "-byte limit");
         Run([](j_common_ptr c,

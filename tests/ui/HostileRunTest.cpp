@@ -37,23 +37,7 @@ Bytes ProgressiveBomb() {
     writer.setProgressiveScanWrite(true);
     if (!writer.write(Plain(16, 16, qRgb(90, 120, 200))))
         throw std::runtime_error("Qt cannot write a progressive JPEG");
-    Bytes jpeg(written.begin(), written.end());
-    std::vector<size_t> scans;
-    for (size_t i = 0; i + 1 < jpeg.size(); ++i)
-        if (jpeg[i] == 0xff && jpeg[i + 1] == 0xda)
-            scans.push_back(i);
-    for (size_t i = 0; i + 8 < jpeg.size(); ++i)
-        if (jpeg[i] == 0xff && jpeg[i + 1] == 0xc2) {
-            jpeg[i + 5] = jpeg[i + 7] = 0x40;
-            jpeg[i + 6] = jpeg[i + 8] = 0;
-            break;
-        }
-    Bytes out(jpeg.begin(), jpeg.begin() + static_cast<ptrdiff_t>(scans.at(0)));
-    for (int i = 0; i < 500; ++i)
-        out.insert(out.end(), jpeg.begin() + static_cast<ptrdiff_t>(scans[0]),
-                   jpeg.begin() + static_cast<ptrdiff_t>(scans.at(1)));
-    out.insert(out.end(), {0xff, 0xd9});
-    return out;
+    return DeclaredProgressive(Bytes(written.begin(), written.end()), 16384, 16384, 500);
 }
 
 // Tens of thousands of hot spots behind a count that claims two billion.
