@@ -70,11 +70,15 @@ suite build &
 plain_suites=$!
 trap 'kill "$plain_suites" 2>/dev/null || true' EXIT
 
-# The sanitizers' own advice: -O1 runs the suites far faster than -O0 and
-# still reports well; the debug build's assertions stay on.
+# The sanitizer builds use clang: with its precompiled headers they take
+# well under half the processor time GCC does, and the plain build keeps
+# GCC, the compiler of the package. The sanitizers' own advice: -O1 runs
+# the suites far faster than -O0 and still reports well; the debug build's
+# assertions stay on.
+clang=(-DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++)
 phase "build with AddressSanitizer and UndefinedBehaviorSanitizer"
-scripts/build.sh build-asan -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g1" \
-    -DPAGORA_SANITIZE=ON -DPAGORA_BENCH=OFF
+scripts/build.sh build-asan "${clang[@]}" -DCMAKE_BUILD_TYPE=Debug \
+    -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g1" -DPAGORA_SANITIZE=ON -DPAGORA_BENCH=OFF
 phase "tests, after the sanitizer build"
 wait "$plain_suites" || true
 trap - EXIT
@@ -82,23 +86,24 @@ tally build
 end_phase
 tests_time=$((SECONDS - tests_start))
 
-phase "tests under the sanitizers"
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:strict_string_checks=1
 export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
-suite build-asan || true
-tally build-asan
 
-# A fuzz target runs on one core, and the ThreadSanitizer phases leave a core
-# idle much of the time: the targets are built and run beside them, and their
-# output is shown when they end.
+# The sanitizer suites and the ThreadSanitizer phases wait on timers much of
+# the time, and a fuzz target runs on one core: the targets are built and
+# run beside them, and their output is shown when they end.
 fuzz_start=$SECONDS
 scripts/fuzz.sh "${FUZZ_SECONDS:-15}" >"$top/build/fuzz.log" 2>&1 &
 fuzzing=$!
 trap 'kill "$fuzzing" 2>/dev/null || true' EXIT
 
+phase "tests under the sanitizers"
+suite build-asan || true
+tally build-asan
+
 phase "build with ThreadSanitizer"
 [ -f "$top/build-tsan/build.ninja" ] ||
-    cmake -S "$top" -B "$top/build-tsan" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    cmake -S "$top" -B "$top/build-tsan" -G Ninja "${clang[@]}" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
         -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG" -DPAGORA_TSAN=ON -DPAGORA_BENCH=OFF \
         >/dev/null
 cmake --build "$top/build-tsan" -j"$(nproc)" --target pagora_thread_tests pagora
@@ -131,7 +136,7 @@ cat "$top/build/fuzz.log"
 end_phase
 phase_names+=("tests, from their start beside the sanitizer build")
 phase_times+=("$tests_time")
-phase_names+=("fuzz targets, from their start beside ThreadSanitizer")
+phase_names+=("fuzz targets, from their start beside the sanitizer suites")
 phase_times+=($((SECONDS - fuzz_start)))
 
 echo

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "HostileAlbums.h"
+#include "Sanitizers.h"
 #include "TestFiles.h"
 #include "archive/AlbumArchive.h"
 #include "archive/AlbumError.h"
@@ -29,7 +30,7 @@ namespace pagora {
 namespace {
 
 // Sanitizers reserve terabytes of address space: under them only the alarm holds.
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+#if defined(PAGORA_UNDER_ASAN) || defined(PAGORA_UNDER_TSAN)
 constexpr bool kLimitAddressSpace = false;
 #else
 constexpr bool kLimitAddressSpace = true;

@@ -4,7 +4,9 @@
 #include <QDir>
 #include <QFile>
 
-#if defined(__SANITIZE_THREAD__)
+#include "Sanitizers.h"
+
+#if defined(PAGORA_UNDER_TSAN)
 // Qt's image work runs in its thread pool, and the MIDI synthesiser in its
 // OpenMP workers, both synchronised out of the sanitizer's sight: only what
 // this program's own code does is judged.
