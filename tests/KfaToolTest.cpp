@@ -1,13 +1,19 @@
 #include <gtest/gtest.h>
 
+#include <QImage>
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 
 #include "HostileAlbums.h"
+#include "PictureWriters.h"
 #include "TestFiles.h"
+#include "archive/AlbumArchive.h"
 #include "archive/AlbumProfile.h"
 #include "archive/AlbumSetupInfo.h"
 #include "archive/LittleEndian.h"
+#include "gfx/Fit.h"
+#include "gfx/PictureFile.h"
 
 namespace pagora {
 namespace {
@@ -197,6 +203,156 @@ TEST_F(KfaTool, PackRefusesDuplicateAndOverlongNamesLeavingNoFile) {
     EXPECT_NE(r.Err.find("twice"), std::string::npos);
     EXPECT_EQ(Kfa({"pack", "-o", out, Put(std::string(40, 'n'), {})}).Status, 2);
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir_.Path()), {}), 3);
+}
+
+// What a file manager gets for each album: the cover fitted into the box, or
+// an exit status and one line, with OUT as it was and no file left beside it.
+TEST_F(KfaTool, ThumbnailIsTheCoverFittedIntoTheBoxOrAClearRefusal) {
+    const std::string sample = std::string(SAMPLE_ALBUM_DIR) + "/sample.kfa";
+    const Bytes sampleCover = *AlbumArchive(sample, 0).Extract("Cover.jpg", 1 << 26);
+    QImage plain(300, 100, QImage::Format_RGB32);
+    plain.fill(qRgb(200, 60, 30));
+    const Bytes wide = EncodeJpeg(plain, 90);
+    auto album = [&](const std::string& name, const Bytes& cover) {
+        return Put(name,
+                   test::PackAlbum({{"profile.dat", test::NoiseBytes(200)}, {"Cover.jpg", cover}}));
+    };
+    auto padded = [&](int64_t length) {
+        Bytes cover = wide;
+        cover.resize(static_cast<size_t>(length), 0);  // after the end marker, never read
+        return cover;
+    };
+    auto declared = [](int width, int height, int scans) {
+        return test::DeclaredProgressive(test::MakeGreyJpeg(16, 16, true).Data, width, height,
+                                         scans);
+    };
+    Bytes bundled = test::TextBytes(
+        "\x7f"
+        "ELF pretend viewer");
+    bundled.resize(777, 0);
+    const Bytes packed = test::ReadFile(album("inner.kfa", wide));
+    bundled.insert(bundled.end(), packed.begin(), packed.end());
+    StoreI64(bundled.data() + bundled.size() - 8, 777);
+    const std::string loop = dir_.File("chain-loop.kfa");
+    test::WriteDirectoryChainRevisitsBlock(loop);
+    constexpr int64_t kMiB = 1 << 20;
+
+    const struct {
+        const char* What;
+        std::string Album;
+        std::vector<std::string> Options;
+        int Status;
+        QSize Size;           // of the thumbnail when Status is 0
+        std::string Message;  // in the one line otherwise
+        const Bytes* Cover;   // what the thumbnail shows
+    } cases[] = {
+        {"the sample",
+         sample,
+         {},
+         0,
+         FitSize(JpegSize(sampleCover, "").width(), JpegSize(sampleCover, "").height(), 256, 256,
+                 false),
+         "",
+         &sampleCover},
+        {"a self-contained album",
+         Put("bundled", bundled),
+         {"--size", "128"},
+         0,
+         QSize(128, 43),
+         "",
+         &wide},
+        {"a cover smaller than the box",
+         album("small.kfa", wide),
+         {"--size", "1024"},
+         0,
+         QSize(300, 100),
+         "",
+         &wide},
+        {"no cover",
+         Put("bare.kfa", test::PackAlbum({{"profile.dat", {}}})),
+         {},
+         1,
+         {},
+         "no cover",
+         nullptr},
+        {"no album", Put("noise.kfa", test::NoiseBytes(20000)), {}, 2, {}, "noise.kfa", nullptr},
+        {"a damaged directory", loop, {}, 2, {}, "returns to block", nullptr},
+        {"a cover that is no JPEG",
+         album("garbage.kfa", test::NoiseBytes(3000)),
+         {},
+         2,
+         {},
+         "Cover.jpg",
+         nullptr},
+        {"a box too large", sample, {"--size", "1025"}, 2, {}, "--size", nullptr},
+        {"an empty box", sample, {"--size", "0"}, 2, {}, "--size", nullptr},
+        {"a cover at its length bound",
+         album("long.kfa", padded(16 * kMiB)),
+         {"--size", "64"},
+         0,
+         QSize(64, 21),
+         "",
+         &wide},
+        {"a cover past its length bound",
+         album("longer.kfa", padded(16 * kMiB + 1)),
+         {},
+         2,
+         {},
+         "bound",
+         nullptr},
+        {"a cover at its area bound",
+         album("area.kfa", declared(4096, 4096, 1)),
+         {},
+         0,
+         QSize(256, 256),
+         "",
+         nullptr},
+        {"a cover past its area bound",
+         album("larger.kfa", declared(4096, 4097, 1)),
+         {},
+         2,
+         {},
+         "Cover.jpg",
+         nullptr},
+        {"a cover of endless scans",
+         album("scans.kfa", declared(16, 16, 501)),
+         {},
+         2,
+         {},
+         "scans",
+         nullptr},
+    };
+    std::filesystem::create_directory(dir_.File("out"));
+    const std::string out = dir_.File("out/thumbnail.png");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.What);
+        test::WriteFile(out, test::TextBytes("old"));
+        std::vector<std::string> args = {"thumbnail", c.Album, out};
+        args.insert(args.end(), c.Options.begin(), c.Options.end());
+        const test::ProcessResult r = Kfa(args);
+        EXPECT_EQ(r.Status, c.Status) << r.Err;
+        EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir_.File("out")), {}), 1);
+        if (c.Status != 0) {
+            EXPECT_NE(r.Err.find(c.Message), std::string::npos) << r.Err;
+            EXPECT_EQ(test::ReadFile(out), test::TextBytes("old"));
+            continue;
+        }
+        QImage thumbnail(QString::fromStdString(out), "PNG");
+        ASSERT_EQ(thumbnail.size(), c.Size);
+        if (c.Cover == nullptr)
+            continue;
+        const QImage expected =
+            DecodeJpeg(*c.Cover, "cover")
+                .scaled(c.Size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        int64_t difference = 0;
+        for (int y = 0; y < c.Size.height(); ++y)
+            for (int x = 0; x < c.Size.width(); ++x) {
+                const QRgb a = thumbnail.pixel(x, y), b = expected.pixel(x, y);
+                difference += std::abs(qRed(a) - qRed(b)) + std::abs(qGreen(a) - qGreen(b)) +
+                              std::abs(qBlue(a) - qBlue(b));
+            }
+        EXPECT_LT(difference / (3 * c.Size.width() * c.Size.height()), 6);
+    }
 }
 
 }  // namespace
