@@ -51,6 +51,10 @@ _kfa() {
             COMPREPLY=($(compgen -W "1024x768 1280x720 1366x768 1920x1080 2560x1440 3840x2160" -- "$cur"))
             return
             ;;
+        --size)
+            COMPREPLY=($(compgen -W "128 256 512 1024" -- "$cur"))
+            return
+            ;;
         --base | --name | --password | --turn-time | --stay-time | --back-color | --number | --jobs)
             return
             ;;
@@ -69,7 +73,7 @@ _kfa() {
         word=${COMP_WORDS[i]}
         case $word in
             -o | --list | --viewer | --music | --screen | --base | --name | --password | \
-                --turn-time | --stay-time | --back-color | --number | --jobs)
+                --turn-time | --stay-time | --back-color | --number | --jobs | --size)
                 ((i++))
                 ;;
             -*) ;;
@@ -88,6 +92,12 @@ _kfa() {
         make | pack)
             COMPREPLY=($(compgen -f -- "$cur"))
             return
+            ;;
+        thumbnail)
+            if ((${#positional[@]} == 1)); then
+                _kfa_files "$cur" png
+                return
+            fi
             ;;
     esac
     if ((${#positional[@]} == 0)); then

@@ -224,6 +224,11 @@ TEST_P(HostileAlbum, EndsWithAClearErrorOrABoundedResult) {
         EXPECT_TRUE(status == 0 || status == 2) << info.back() << " " << status;
         EXPECT_FALSE(HoldsControlCharacters(out)) << out;
     }
+    // As a file manager runs it on every album it lists: no cover, or a refusal.
+    const std::string cover = dir_.File("cover.png");
+    const int thumbnailed = LimitedKfa({"thumbnail", path, cover}, dir_.File("cover.txt")).first;
+    EXPECT_TRUE(thumbnailed == 1 || thumbnailed == 2) << thumbnailed;
+    EXPECT_FALSE(std::filesystem::exists(cover));
 }
 
 INSTANTIATE_TEST_SUITE_P(Albums, HostileAlbum, ::testing::ValuesIn(kCases), [](const auto& info) {

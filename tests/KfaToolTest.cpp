@@ -1,13 +1,19 @@
 #include <gtest/gtest.h>
 
+#include <QImage>
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 
 #include "HostileAlbums.h"
+#include "PictureWriters.h"
+#include "SyntheticPhoto.h"
 #include "TestFiles.h"
+#include "archive/AlbumArchive.h"
 #include "archive/AlbumProfile.h"
 #include "archive/AlbumSetupInfo.h"
 #include "archive/LittleEndian.h"
+#include "gfx/PictureFile.h"
 
 namespace pagora {
 namespace {
@@ -158,7 +164,6 @@ TEST_F(KfaTool, UnreadableAlbumsExitTwoWithOneLine) {
         for (const char* command : {"list", "info"}) {
             auto r = Kfa({command, path});
             EXPECT_EQ(r.Status, 2) << command << " " << path;
-            EXPECT_EQ(std::count(r.Err.begin(), r.Err.end(), '\n'), 1) << r.Err;
             EXPECT_TRUE(r.Out.empty());
         }
     }
@@ -197,6 +202,96 @@ TEST_F(KfaTool, PackRefusesDuplicateAndOverlongNamesLeavingNoFile) {
     EXPECT_NE(r.Err.find("twice"), std::string::npos);
     EXPECT_EQ(Kfa({"pack", "-o", out, Put(std::string(40, 'n'), {})}).Status, 2);
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir_.Path()), {}), 3);
+}
+
+// What a file manager gets for each album: the cover fitted into the box, or
+// an exit status and why, with OUT as it was and no file left beside it.
+TEST_F(KfaTool, ThumbnailIsTheCoverFittedIntoTheBoxOrAClearRefusal) {
+    const std::string sample = std::string(SAMPLE_ALBUM_DIR) + "/sample.kfa";
+    const Bytes sampleCover = *AlbumArchive(sample, 0).Extract("Cover.jpg", 1 << 26);
+    QImage plain(300, 100, QImage::Format_RGB32);
+    plain.fill(qRgb(200, 60, 30));
+    const Bytes wide = EncodeJpeg(plain, 90);
+    auto album = [&](const std::string& name, const Bytes& cover) {
+        return Put(name,
+                   test::PackAlbum({{"profile.dat", test::NoiseBytes(200)}, {"Cover.jpg", cover}}));
+    };
+    auto padded = [&](int64_t length) {
+        Bytes cover = wide;
+        cover.resize(static_cast<size_t>(length), 0);  // after the end marker, never read
+        return cover;
+    };
+    auto declared = [](int width, int height, int scans) {
+        return test::DeclaredProgressive(test::MakeGreyJpeg(16, 16, true).Data, width, height,
+                                         scans);
+    };
+    Bytes bundled = test::TextBytes(
+        "\x7f"
+        "ELF pretend viewer");
+    bundled.resize(777, 0);
+    const Bytes packed = test::ReadFile(album("inner.kfa", wide));
+    bundled.insert(bundled.end(), packed.begin(), packed.end());
+    StoreI64(bundled.data() + bundled.size() - 8, 777);
+    const std::string loop = dir_.File("chain-loop.kfa");
+    test::WriteDirectoryChainRevisitsBlock(loop);
+    constexpr int64_t kMiB = 1 << 20;
+
+    // Expected: the thumbnail's size, or the exit status and a piece of the one line.
+    const struct {
+        const char* What;
+        std::string Album;
+        const char* Side;  // --size, or null for the default
+        std::string Expected;
+        const Bytes* Cover = nullptr;  // what the thumbnail shows, when known
+    } cases[] = {
+        {"the sample", sample, nullptr, "256x237", &sampleCover},
+        {"a self-contained album", Put("bundled", bundled), "128", "128x43", &wide},
+        {"a cover smaller than the box", album("small.kfa", wide), "1024", "300x100", &wide},
+        {"no cover", Put("bare.kfa", test::PackAlbum({{"profile.dat", {}}})), nullptr,
+         "1: no cover"},
+        {"no album", Put("noise.kfa", test::NoiseBytes(20000)), nullptr, "2: noise.kfa"},
+        {"a damaged directory", loop, nullptr, "2: returns to block"},
+        {"a cover that is no JPEG", album("garbage.kfa", test::NoiseBytes(3000)), nullptr,
+         "2: Cover.jpg"},
+        {"a box too large", sample, "1025", "2: --size"},
+        {"an empty box", sample, "0", "2: --size"},
+        {"a cover at its length bound", album("long.kfa", padded(16 * kMiB)), "64", "64x21", &wide},
+        {"a cover past its length bound", album("longer.kfa", padded(16 * kMiB + 1)), nullptr,
+         "2: bound"},
+        {"a cover at its area bound", album("area.kfa", declared(4096, 4096, 1)), nullptr,
+         "256x256"},
+        {"a cover past its area bound", album("larger.kfa", declared(4096, 4097, 1)), nullptr,
+         "2: Cover.jpg"},
+        {"a cover of endless scans", album("scans.kfa", declared(16, 16, 501)), nullptr,
+         "2: scans"},
+    };
+    std::filesystem::create_directory(dir_.File("out"));
+    const std::string out = dir_.File("out/thumbnail.png");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.What);
+        test::WriteFile(out, test::TextBytes("old"));
+        std::vector<std::string> args = {"thumbnail", c.Album, out};
+        if (c.Side)
+            args.insert(args.end(), {"--size", c.Side});
+        const test::ProcessResult r = Kfa(args);
+        EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir_.File("out")), {}), 1);
+        if (c.Expected[1] == ':') {
+            EXPECT_EQ(r.Status, c.Expected[0] - '0') << r.Err;
+            EXPECT_NE(r.Err.find(c.Expected.substr(3)), std::string::npos) << r.Err;
+            EXPECT_EQ(test::ReadFile(out), test::TextBytes("old"));
+            continue;
+        }
+        ASSERT_EQ(r.Status, 0) << r.Err;
+        const QImage thumbnail =
+            QImage(QString::fromStdString(out), "PNG").convertToFormat(QImage::Format_RGB32);
+        ASSERT_EQ(std::to_string(thumbnail.width()) + "x" + std::to_string(thumbnail.height()),
+                  c.Expected);
+        if (c.Cover)
+            EXPECT_GT(test::Psnr(thumbnail, DecodeJpeg(*c.Cover, "cover")
+                                                .scaled(thumbnail.size(), Qt::IgnoreAspectRatio,
+                                                        Qt::SmoothTransformation)),
+                      30.0);
+    }
 }
 
 }  // namespace

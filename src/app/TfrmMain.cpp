@@ -2,11 +2,13 @@
 
 #include <QApplication>
 #include <QFileInfo>
+#include <filesystem>
 
 #include "app/AlbumSource.h"
 #include "app/BookWalks.h"
 #include "app/TfrmPassword.h"
 #include "archive/AlbumError.h"
+#include "archive/ArchiveTrailer.h"
 #include "archive/MemberNames.h"
 #include "book/TVudadezErozNew.h"
 #include "book/ViewSwitch.h"
@@ -68,16 +70,22 @@ void TfrmMain::FormShow() {
 
 bool TfrmMain::OpenAlbum() {
     const QStringList arguments = QCoreApplication::arguments();
+    // An album named on a desktop, where the maker never sits beside the viewer.
+    bool named = false;
     if (arguments.size() > 1) {
         switch (CheckMaker(QCoreApplication::applicationDirPath().toStdString())) {
             case MakerCheck::MakerMissing:
-                return Fail(QStringLiteral("can't find main application!"), kStatusFailed);
+                named = true;
+                break;
             case MakerCheck::WrongVersion:
                 return Fail(QStringLiteral("The application is error!"), kStatusFailed);
             case MakerCheck::Passed:
                 break;
         }
         AlbumFile = arguments[1];
+        if (named)
+            AlbumFile =
+                QString::fromStdString(std::filesystem::absolute(AlbumFile.toStdString()).string());
         ArchiveBase = 0;
     } else {
         const QString self = QCoreApplication::applicationFilePath();
@@ -99,7 +107,12 @@ bool TfrmMain::OpenAlbum() {
         QString::fromStdString(AlbumTitleName(AlbumFile.toStdString())));
     automation::Record("title " + QApplication::applicationDisplayName().toStdString());
 
-    Archive = AlbumArchive::OpenAt(AlbumFile.toStdString(), ArchiveBase);
+    if (named) {
+        Archive = OpenNamedAlbum(AlbumFile.toStdString());
+        ArchiveBase = Archive->Base();
+    } else {
+        Archive = AlbumArchive::OpenAt(AlbumFile.toStdString(), ArchiveBase);
+    }
     const auto profile = Archive->Extract(kProfileMember, ProfileMember::kMaxLength);
     if (!profile)
         return Fail(DamagedAlbumMessage(), kStatusFailed);

@@ -1,6 +1,9 @@
 #include <QApplication>
 #include <QTimer>
+#include <cstring>
+#include <iostream>
 
+#include "app/AlbumSource.h"
 #include "app/TfrmMain.h"
 #include "book/TVudadezErozNew.h"
 #include "book/ViewSwitch.h"
@@ -10,6 +13,7 @@
 #include "platform/Folders.h"
 #include "platform/Fonts.h"
 #include "platform/Globals.h"
+#include "platform/Language.h"
 #include "platform/MessageBox.h"
 #include "platform/StopSignals.h"
 #include "shell/TfrmToolbar.h"
@@ -17,6 +21,27 @@
 using namespace pagora;
 
 namespace {
+
+void PrintHelp() {
+    std::cout << "Usage: pagora [ALBUM]\n\n"
+                 "Shows a photo album as a book. With ALBUM (a .kfa file, or a self-contained\n"
+                 "album made by kfa bundle) that album is opened; without, the album appended\n"
+                 "to the viewer itself, else an open-file dialog asks for one. Where the album\n"
+                 "maker "
+              << kMakerFileName
+              << " sits beside the viewer, ALBUM is its preview and the\n"
+                 "maker must report version "
+              << kMakerVersion
+              << ".\n\n"
+                 "  --help     show this help and exit\n"
+                 "  --version  name the version and exit\n\n"
+                 "The texts follow the desktop's language, the first set of LC_ALL,\n"
+                 "LC_MESSAGES and LANG: English for any language but Chinese; Chinese for zh,\n"
+                 "C, POSIX or none. PAGORA_LANGUAGE=en or zh chooses instead.\n"
+                 "Esc leaves the program; the right mouse button opens the menu.\n\n"
+                 "Exit status: 0 when the album was shown and left or the dialog cancelled;\n"
+                 "not 0 when the album could not be shown.\n";
+}
 
 // Dialogs answer from the automation list and messages are written down, so
 // that a run needs no person.
@@ -34,8 +59,17 @@ void InstallAutomation() {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // Answered without a display: a terminal may have none.
+    if (argc > 1 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0)) {
+        PrintHelp();
+        return 0;
+    }
+    if (argc > 1 && std::strcmp(argv[1], "--version") == 0) {
+        std::cout << "pagora (Pagora) " << PAGORA_VERSION << "\n";
+        return 0;
+    }
     // Before any window exists.
-    LanguageFlag = qgetenv("PAGORA_LANGUAGE") == "en" ? 1 : 0;
+    LanguageFlag = DesktopLanguageFlag();
     // Fractional scales stay as they are: the canvases are in device pixels.
     QGuiApplication::setHighDpiScaleFactorRoundingPolicy(
         Qt::HighDpiScaleFactorRoundingPolicy::PassThrough);

@@ -20,7 +20,8 @@ deb=$work/pagora_${version}_amd64.deb
 
 root=$work/root
 dpkg-deb -x "$deb" "$root"
-for file in usr/bin/pagora usr/bin/kfa usr/share/applications/pagora.desktop \
+for file in usr/bin/pagora usr/bin/kfa usr/share/applications/org.example.Pagora.desktop \
+    usr/share/metainfo/org.example.Pagora.metainfo.xml usr/share/thumbnailers/pagora.thumbnailer \
     usr/share/mime/packages/pagora.xml usr/share/icons/hicolor/scalable/apps/pagora.svg \
     usr/share/icons/hicolor/48x48/apps/pagora.png usr/share/man/man1/pagora.1.gz \
     usr/share/man/man1/kfa.1.gz usr/share/bash-completion/completions/kfa \

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <map>
+#include <string>
+
 #include "TestFiles.h"
 #include "app/AlbumSource.h"
 #include "archive/AlbumSetupInfo.h"
@@ -7,6 +10,7 @@
 #include "archive/VersionResource.h"
 #include "book/BookSettings.h"
 #include "platform/IniFile.h"
+#include "platform/Language.h"
 
 namespace pagora {
 namespace {
@@ -48,6 +52,41 @@ TEST(StartUpLogic, OnlyAPlausibleTrailerNamesAnAppendedAlbum) {
         EXPECT_EQ(AppendedAlbumBase(exe), 0) << bad;
     }
     EXPECT_EQ(AppendedAlbumBase(dir.File("missing")), 0);
+}
+
+TEST(StartUpLogic, LanguageFollowsTheDesktopUnlessPagoraLanguageSays) {
+    using Variables = std::map<std::string, std::string>;
+    const struct {
+        Variables Set;
+        int Flag;
+    } cases[] = {
+        {{}, 0},
+        {{{"LANG", "C"}}, 0},
+        {{{"LANG", "C.UTF-8"}}, 0},
+        {{{"LANG", "POSIX"}}, 0},
+        {{{"LANG", "zh_CN.UTF-8"}}, 0},
+        {{{"LANG", "zh_TW.Big5"}}, 0},
+        {{{"LANG", "en_US.UTF-8"}}, 1},
+        {{{"LANG", "de_DE@euro"}}, 1},
+        {{{"LANG", "en_GB"}, {"LC_MESSAGES", "zh_CN.UTF-8"}}, 0},
+        {{{"LANG", "zh_CN"}, {"LC_MESSAGES", "fr_FR.UTF-8"}}, 1},
+        {{{"LANG", "zh_CN"}, {"LC_MESSAGES", "fr_FR"}, {"LC_ALL", "C.UTF-8"}}, 0},
+        {{{"LANG", "zh_CN"}, {"LC_ALL", "en_US.UTF-8"}}, 1},
+        {{{"LANG", "en_US"}, {"LC_ALL", ""}, {"LC_MESSAGES", ""}}, 1},
+        {{{"LANG", "en_US.UTF-8"}, {"PAGORA_LANGUAGE", "zh"}}, 0},
+        {{{"LC_ALL", "zh_CN.UTF-8"}, {"PAGORA_LANGUAGE", "en"}}, 1},
+        {{{"LANG", "en_US.UTF-8"}, {"PAGORA_LANGUAGE", ""}}, 1},
+    };
+    for (const auto& c : cases) {
+        std::string described;
+        for (const auto& [name, value] : c.Set)
+            described += name + "=" + value + " ";
+        const int flag = LanguageFlagFor([&](const char* name) -> const char* {
+            const auto found = c.Set.find(name);
+            return found == c.Set.end() ? nullptr : found->second.c_str();
+        });
+        EXPECT_EQ(flag, c.Flag) << described;
+    }
 }
 
 TEST(StartUpLogic, TitleNameDropsFolderAndLastExtension) {

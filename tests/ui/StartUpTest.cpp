@@ -35,6 +35,9 @@ class StartUpTest : public ViewerTest {
         ProfileMember profile = ReadProfile(Find("profile.dat"));
         profile.Profile.Password = kPassword;
         WriteAlbum(Path("secret.kfa"), With(*base_, "profile.dat", WriteProfile(profile)));
+        const ProcessResult made = RunProgram({KFA_PATH, "bundle", Path("book.kfa"), "-o",
+                                               Path("Holiday.run"), "--viewer", PAGORA_PATH});
+        ASSERT_EQ(made.Status, 0) << made.Err;
     }
     static void TearDownTestSuite() { DropBaseAlbum(); }
 
@@ -164,11 +167,6 @@ TEST_F(StartUpTest, MakerBesideTheViewerMustBeVersion146) {
     };
     const test::TempDir folders;
 
-    const ViewerRun missing =
-        Start({.Program = viewerWith(folders.File("none"), nullptr), .Arguments = {album}});
-    ExpectRefused(missing, "can't find main application!");
-    EXPECT_FALSE(missing.Has("open-dialog"));
-
     for (const auto& [minor, name] : {std::pair{45, "1.45"}, std::pair{460, "1.460"}}) {
         const Bytes maker = MakeVersionedExecutable(1, minor);
         const ViewerRun wrong =
@@ -188,6 +186,56 @@ TEST_F(StartUpTest, MakerBesideTheViewerMustBeVersion146) {
     ExpectBookAndEscape(right);
     EXPECT_FALSE(right.Has("open-dialog"));
     EXPECT_EQ(right.Values("title"), std::vector<std::string>{"相册观赏-book"});
+}
+
+// On a desktop no maker sits beside the viewer: the album named is opened as
+// kfa view opens it, self-contained ones included.
+TEST_F(StartUpTest, AnAlbumNamedWithoutTheMakerOpens) {
+    for (const auto& [album, title] : {std::pair{Path("book.kfa"), "相册观赏-book"},
+                                       std::pair{Path("Holiday.run"), "相册观赏-Holiday"}}) {
+        const ViewerRun run = Start({.Arguments = {album}});
+        ExpectBookAndEscape(run);
+        EXPECT_FALSE(run.Has("open-dialog")) << run.Log();
+        EXPECT_EQ(run.Values("title"), std::vector<std::string>{title});
+    }
+    // An English desktop gets English texts without a variable of Pagora's.
+    const ViewerRun english =
+        Start({.Arguments = {Path("book.kfa")}, .Environment = {"LANG=en_GB.UTF-8"}});
+    ExpectBookAndEscape(english);
+    EXPECT_EQ(english.Values("title"), std::vector<std::string>{"Pagora-book"});
+}
+
+TEST_F(StartUpTest, ANamedAlbumThatCannotBeShownGetsTheViewersMessage) {
+    const std::string damaged = Variant("damaged.kfa", Without(*base_, "profile.dat"));
+    ExpectRefused(Start({.Arguments = {damaged}}), kDamaged);
+    const std::string noise = Path("noise.kfa");
+    WriteFile(noise, NoiseBytes(20000));
+    for (const std::string& album : {noise, Path("absent.kfa")}) {
+        const ViewerRun run = Start({.Arguments = {album}});
+        ExpectCleanEnd(run);
+        EXPECT_EQ(run.Process.Status, 1) << run.Log();
+        ASSERT_EQ(run.Values("message").size(), 1u) << run.Log();
+        EXPECT_NE(run.Values("message")[0].find(album), std::string::npos) << run.Log();
+        EXPECT_FALSE(run.ShowedBook()) << run.Log();
+    }
+}
+
+// A terminal may have no display at all.
+TEST_F(StartUpTest, HelpAndVersionNeedNoDisplay) {
+    std::vector<std::string> environment;
+    for (const std::string& variable : CurrentEnvironment())
+        if (variable.rfind("DISPLAY=", 0) != 0 && variable.rfind("WAYLAND_DISPLAY=", 0) != 0 &&
+            variable.rfind("QT_QPA_PLATFORM=", 0) != 0)
+            environment.push_back(variable);
+    const ProcessResult help = RunProgram({PAGORA_PATH, "--help"}, environment, kRunTimeoutSeconds);
+    EXPECT_EQ(help.Status, 0) << help.Err;
+    EXPECT_EQ(help.Out.rfind("Usage: pagora [ALBUM]\n", 0), 0u) << help.Out;
+    EXPECT_NE(help.Out.find("LC_MESSAGES"), std::string::npos) << help.Out;
+    const ProcessResult version =
+        RunProgram({PAGORA_PATH, "--version"}, environment, kRunTimeoutSeconds);
+    EXPECT_EQ(version.Status, 0) << version.Err;
+    EXPECT_EQ(version.Out.rfind("pagora (Pagora) ", 0), 0u) << version.Out;
+    EXPECT_EQ(help.Err + version.Err, "");
 }
 
 TEST_F(StartUpTest, CancelledDialogEndsQuietly) {
@@ -328,12 +376,7 @@ TEST_F(StartUpTest, AlbumWithoutPicturesHidesThePictureViews) {
 }
 
 TEST_F(StartUpTest, BundledAlbumOpensWithoutTheDialog) {
-    const test::TempDir folder;
-    const std::string bundled = folder.File("Holiday.run");
-    const test::ProcessResult made = test::RunProgram(
-        {KFA_PATH, "bundle", Path("book.kfa"), "-o", bundled, "--viewer", PAGORA_PATH});
-    ASSERT_EQ(made.Status, 0) << made.Err;
-    const ViewerRun run = Start({.Program = bundled, .Snapshot = true});
+    const ViewerRun run = Start({.Program = Path("Holiday.run"), .Snapshot = true});
     ExpectBookAndEscape(run);
     EXPECT_FALSE(run.Has("open-dialog")) << run.Log();
     EXPECT_EQ(run.Values("title"), std::vector<std::string>{"相册观赏-Holiday"});

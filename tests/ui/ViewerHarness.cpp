@@ -320,8 +320,9 @@ ViewerRun ViewerTest::Start(const Launch& launch) {
 
     std::vector<std::string> environment;
     const std::vector<std::string> replaced = {
-        "PAGORA_",          "QT_QPA_PLATFORM=", "SDL_AUDIODRIVER=", "XDG_CONFIG_HOME=",
-        "XDG_RUNTIME_DIR=", "TMPDIR=",          "DISPLAY=",         "QT_SCALE_FACTOR="};
+        "PAGORA_", "QT_QPA_PLATFORM=", "SDL_AUDIODRIVER=", "XDG_CONFIG_HOME=", "XDG_RUNTIME_DIR=",
+        "TMPDIR=", "DISPLAY=",         "QT_SCALE_FACTOR=", "LC_ALL=",          "LC_MESSAGES=",
+        "LANG="};
     for (const std::string& variable : CurrentEnvironment())
         if (std::none_of(replaced.begin(), replaced.end(),
                          [&](const std::string& prefix) { return variable.rfind(prefix, 0) == 0; }))
@@ -335,7 +336,10 @@ ViewerRun ViewerTest::Start(const Launch& launch) {
         {"QT_QPA_PLATFORM=offscreen:configfile=" + screen, "SDL_AUDIODRIVER=" + launch.AudioDriver,
          "XDG_CONFIG_HOME=" + run.ConfigFolder, "XDG_RUNTIME_DIR=" + runtime,
          "TMPDIR=" + run.TempFolder, "PAGORA_AUTOMATION=" + log, "PAGORA_ANSWERS=" + answers,
-         "PAGORA_THEN=" + launch.Then});
+         "PAGORA_THEN=" + launch.Then,
+         // The texts follow the desktop's language: none here, whatever the
+         // machine running the tests speaks.
+         "LANG=C.UTF-8"});
     if (launch.Scale != 1)
         environment.push_back("QT_SCALE_FACTOR=" + std::to_string(launch.Scale));
     if (launch.English)

@@ -29,5 +29,6 @@ Command PackCommand();
 Command MakeCommand();
 Command BundleCommand();
 Command ViewCommand();
+Command ThumbnailCommand();
 
 }  // namespace kfa

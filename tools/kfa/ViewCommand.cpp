@@ -32,16 +32,6 @@ const char kUsage[] =
     "run as it is. Without ALBUM the viewer's dialog asks for one.\n\n"
     "  --viewer PATH   the viewer to start (default: pagora beside kfa, else on PATH)\n";
 
-constexpr char kElfMagic[] =
-    "\x7f"
-    "ELF";
-
-bool StartsWithElf(const std::string& path) {
-    char head[4] = {};
-    std::ifstream in(path, std::ios::binary);
-    return in.read(head, sizeof head) && std::memcmp(head, kElfMagic, sizeof head) == 0;
-}
-
 // The first `length` bytes of the file are the whole of the other file.
 bool SameProgram(const std::string& file, int64_t length, const std::string& program) {
     std::error_code error;
@@ -113,18 +103,14 @@ int RunView(const std::vector<std::string>& raw) {
         throw pagora::AlbumError(album + ": not a file");
     const std::string opened = "/proc/self/fd/" + std::to_string(fd);
 
-    // The viewer opens a chosen file as a container at its start.
+    // Read as the viewer reads a file named to it.
+    int64_t base = 0;
     try {
-        pagora::AlbumArchive container(opened, 0);
+        base = pagora::OpenNamedAlbum(opened)->Base();
     } catch (const pagora::AlbumError& error) {
-        const int64_t base = StartsWithElf(opened) ? pagora::FindArchiveBase(opened) : 0;
-        if (base == 0)
-            throw pagora::AlbumError(NameInstead(error.what(), opened, album));
-        try {
-            pagora::AlbumArchive carried(opened, base);
-        } catch (const pagora::AlbumError& error) {
-            throw pagora::AlbumError(NameInstead(error.what(), opened, album));
-        }
+        throw pagora::AlbumError(NameInstead(error.what(), opened, album));
+    }
+    if (base != 0) {
         // Running any program a file manager hands over would run whatever a
         // stranger names .kfa; only the viewer itself is trusted.
         if (!SameProgram(opened, base, viewer))

@@ -14,7 +14,7 @@ namespace {
 const std::vector<kfa::Command>& AllCommands() {
     static const std::vector<kfa::Command> commands = {
         kfa::ListCommand(), kfa::ExtractCommand(), kfa::InfoCommand(), kfa::PackCommand(),
-        kfa::MakeCommand(), kfa::BundleCommand(),  kfa::ViewCommand()};
+        kfa::MakeCommand(), kfa::BundleCommand(),  kfa::ViewCommand(), kfa::ThumbnailCommand()};
     return commands;
 }
 
