@@ -71,6 +71,10 @@ void Stage::resizeEvent(QResizeEvent* event) {
         current_->setGeometry(rect());
 }
 
+QWidget* DialogOwner() {
+    return MainStage != nullptr && MainStage->isVisible() ? MainStage : nullptr;
+}
+
 QWidget* PageOrWindow(QWidget* widget) {
     return MainStage != nullptr ? MainStage->PageOf(widget) : widget->window();
 }

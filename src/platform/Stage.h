@@ -40,5 +40,7 @@ extern Stage* MainStage;
 
 // The page, or the window, the widget belongs to.
 QWidget* PageOrWindow(QWidget* widget);
+// What Qt's own dialogs are placed over: the stage once it shows, else none.
+QWidget* DialogOwner();
 
 }  // namespace pagora
