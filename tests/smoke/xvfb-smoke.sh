@@ -6,8 +6,8 @@
 # 2, where the book is laid out and shown in device pixels. Over the book the
 # floating toolbar shows its right tab only; on the first screen the viewer
 # then tours the picture viewer, which brings the left tab, and the browser,
-# which takes it away again, and the right tab's exit button ends the program
-# with status 0 instead.
+# which takes it away again, F10 goes back to the book, and the right tab's
+# exit button ends the program with status 0 instead.
 #
 #   xvfb-smoke.sh VIEWER KFA ALBUM PROBE [OUT_FOLDER]
 #
@@ -132,6 +132,10 @@ run() {  # SIZE SCALE escape|toolbar
         tour browser
         QT_SCALE_FACTOR=1 "$probe" --tabs right "$scale" "$log.browser.png" \
             "$work/tabs-browser-$size-at-$scale.png" || fail "the toolbar over the browser"
+        # A key through X reaches the page shown: F10 goes back to the book.
+        xdotool mousemove $((w / 2)) $((h / 2)) key F10 || fail "xdotool"
+        QT_SCALE_FACTOR=1 "$probe" --tabs right "$scale" "$work/tile.jpg" \
+            "$work/tabs-back-$size-at-$scale.png" || fail "the toolbar over the book after F10"
         # The exit button, the last of the right tab.
         local exit_x exit_y
         exit_x=$(awk -v w="$w" -v s="$scale" 'BEGIN { printf "%d", w - 12 * s }')
