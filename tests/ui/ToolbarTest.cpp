@@ -132,6 +132,11 @@ int VisibleWindows() {
     return visible;
 }
 
+void Press(QWidget* widget, int key) {
+    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+    QApplication::sendEvent(widget, &press);
+}
+
 void Click(QWidget* widget) {
     const QPointF at(widget->width() / 2.0, widget->height() / 2.0);
     for (const QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
@@ -149,12 +154,7 @@ TEST_F(ToolbarTest, ViewSwitchesShowPagesOfTheOneWindowAndRaiseNone) {
     EXPECT_TRUE(stage->isVisible());
     EXPECT_EQ(VisibleWindows(), 1);
     EXPECT_EQ(toolbar->parentWidget(), stage.get());
-    const auto key = [this](int k) {
-        return [this, k] {
-            QKeyEvent press(QEvent::KeyPress, k, Qt::NoModifier);
-            QApplication::sendEvent(stage->CurrentPage(), &press);
-        };
-    };
+    const auto key = [this](int k) { return [this, k] { Press(stage->CurrentPage(), k); }; };
     struct Step {
         const char* What;
         std::function<void()> Do;
@@ -167,6 +167,8 @@ TEST_F(ToolbarTest, ViewSwitchesShowPagesOfTheOneWindowAndRaiseNone) {
         {"the toolbar's album", [this] { toolbar->ToolButton7->click(); }, book.get()},
         {"F11 on the book", key(Qt::Key_F11), RowseForm},
         {"F10 in the browser", key(Qt::Key_F10), book.get()},
+        // A key the window itself gets reaches the page shown.
+        {"F11 to the window", [this] { Press(stage.get(), Qt::Key_F11); }, RowseForm},
     };
     const QWidget* active = QApplication::activeWindow();
     const QPoint rightTab(1024 - 14, 10), leftTab(10, 10);
@@ -201,6 +203,11 @@ TEST_F(ToolbarTest, ViewSwitchesShowPagesOfTheOneWindowAndRaiseNone) {
             EXPECT_TRUE(before.contains(window)) << window->metaObject()->className();
         EXPECT_EQ(QApplication::activeWindow(), active);
     }
+    // A key on the page shown is handled once, not again for its window.
+    ShowBookView(*book);
+    const int page = book->Turn.CurrentPage;
+    Press(book.get(), Qt::Key_PageDown);
+    EXPECT_EQ(book->Turn.CurrentPage, page + 2);
 }
 
 TEST_F(ToolbarTest, TheBookShowsItAndEachViewSwitchShapesIt) {
