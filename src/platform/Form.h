@@ -9,9 +9,10 @@
 namespace pagora {
 
 // A window of the viewer, or a page of its one window (platform/Stage.h):
-// frameless, and full screen unless it is a dialog-sized one. Key and mouse handlers are guarded:
-// an exception reaches the message box and never leaves a Qt handler. Pointer positions reach the
-// handlers in device pixels, the canvas's own.
+// frameless, and full screen unless it is a dialog-sized one. Key and mouse
+// handlers are guarded: an exception reaches the message box and never
+// leaves a Qt handler. Pointer positions reach the handlers in device
+// pixels, the canvas's own.
 class Form : public BufferedWidget {
   public:
     explicit Form(QWidget* owner = nullptr);
