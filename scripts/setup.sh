@@ -9,7 +9,7 @@ packages=(
   libjpeg62-turbo-dev libturbojpeg0-dev libpng-dev libtiff-dev zlib1g-dev
   libexif-dev libsdl2-mixer-dev timgm6mb-soundfont lame
   fonts-arphic-uming fonts-wqy-zenhei fonts-liberation
-  libgtest-dev xvfb xauth xdotool
+  libgtest-dev xvfb xauth xdotool qt6-wayland weston
   desktop-file-utils libxml2-utils help2man lintian appstream
 )
 

@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QEventLoop>
 #include <QKeyEvent>
 #include <QTimer>
 #include <algorithm>
@@ -160,6 +161,48 @@ void WalkViews(TVudadezEroz& book) {
     browser->CellClick(0);
 }
 
+// The view drawn as it shows, without the toolbar, then held until the
+// driver lets the next step through; false when the program ends meanwhile.
+bool Hold(QWidget& view, const char* name, int step) {
+    view.grab().toImage().save(
+        QString::fromStdString(automation::FileBeside(std::string(".") + name + ".png")));
+    automation::Record(std::string("tour ") + name);
+    QEventLoop loop;
+    bool let = false;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        if (automation::StepsLetThrough() >= step) {
+            let = true;
+            loop.quit();
+        }
+    });
+    poll.start(20);
+    // Ending the program ends this loop too.
+    loop.exec();
+    return let;
+}
+
+// Each view held in turn for a look from outside, then Esc.
+void Tour(TVudadezEroz& book) {
+    if (!Hold(book, "book", 1))
+        return;
+    TPicView* viewer = PicViewForm;
+    TfrmRowse* browser = RowseForm;
+    if (viewer == nullptr || browser == nullptr || book.PictureCount() == 0) {
+        PostEscape(&book);
+        return;
+    }
+    PressKey(&book, Qt::Key_F12);
+    WaitUntil([&] { return viewer->Closing() || viewer->Settled(); });
+    if (!Hold(*viewer, "viewer", 2))
+        return;
+    PressKey(viewer, Qt::Key_F11);
+    WaitUntil([&] { return !browser->Loader || browser->Loader->Idle(); });
+    if (!Hold(*browser, "browser", 3))
+        return;
+    PostEscape(browser);
+}
+
 }  // namespace
 
 void AutomateBook(TVudadezEroz& book) {
@@ -174,6 +217,8 @@ void AutomateBook(TVudadezEroz& book) {
             QTimer::singleShot(0, &book, [&book] { Guarded([&book] { ReadThrough(book); }); });
         else if (then == "views")
             QTimer::singleShot(0, &book, [&book] { Guarded([&book] { WalkViews(book); }); });
+        else if (then == "tour")
+            QTimer::singleShot(0, &book, [&book] { Guarded([&book] { Tour(book); }); });
     };
 }
 

@@ -11,9 +11,9 @@
 
 namespace pagora {
 
-// The hidden start-up window and owner of the others: it finds the album,
-// opens it, asks for its password and hands it to the book. It is never shown,
-// which keeps it invisible while it stays the program's main window.
+// The hidden start-up window: it finds the album, opens it, asks for its
+// password and hands it to the book, which then shows as a page of the stage
+// (platform/Stage.h), the one window seen. It is never shown itself.
 class TfrmMain : public Form {
   public:
     TfrmMain();

@@ -15,6 +15,7 @@
 #include "platform/Globals.h"
 #include "platform/Language.h"
 #include "platform/MessageBox.h"
+#include "platform/Stage.h"
 #include "platform/StopSignals.h"
 #include "shell/TfrmToolbar.h"
 
@@ -92,13 +93,16 @@ int main(int argc, char** argv) {
     {
         TfrmMain mainForm;
         MainForm = &mainForm;
-        TfrmToolbar toolbar;
+        // The one window; it goes before the main form, taking the book and
+        // its views with it, and after the toolbar on it.
+        Stage stage;
+        TfrmToolbar toolbar(&stage);
         ToolbarForm = &toolbar;
         QTimer::singleShot(0, &mainForm, [&mainForm] { mainForm.FormShow(); });
         status = QApplication::exec();
         BookForm = nullptr;
         ActiveCanvas = nullptr;
-        // The main form takes the book and its workers down as it goes.
+        // The stage takes the book and its workers down as it goes.
         ToolbarForm = nullptr;
         MainForm = nullptr;
     }

@@ -12,6 +12,7 @@
 #include "platform/GbkText.h"
 #include "platform/Globals.h"
 #include "platform/MessageBox.h"
+#include "platform/Stage.h"
 #include "shell/TfrmOption.h"
 #include "shell/TfrmToolbar.h"
 #include "views/TPicView.h"
@@ -210,12 +211,12 @@ void TVudadezEroz::ExportHotPicture(ExportKind kind) {
 }
 
 bool TVudadezEroz::eventFilter(QObject* watched, QEvent* event) {
-    // Keys typed while another of the program's windows is in front reach the
-    // view on show; never those meant for a dialog or a message box.
+    // Keys typed while another of the program's windows or pages has them
+    // reach the view on show; never those meant for a dialog or a message box.
     if (event->type() != QEvent::KeyPress || !watched->isWidgetType() ||
         QApplication::activeModalWidget() != nullptr)
         return false;
-    QWidget* window = static_cast<QWidget*>(watched)->window();
+    QWidget* window = PageOrWindow(static_cast<QWidget*>(watched));
     auto* key = static_cast<QKeyEvent*>(event);
     if (ViewMode == View::Book && window != this) {
         activateWindow();

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QGuiApplication>
 #include <algorithm>
+#include <utility>
 
 #include "archive/AlbumSetupInfo.h"
 #include "archive/HelperLibrary.h"
@@ -165,6 +166,7 @@ void TVudadezEroz::FormCreate() {
     ViewKey = albumName + QString::number(screen.width());
 
     PicViewForm = new TPicView(this, ArchiveBase, ViewKey, AlbumPath);
+    madeViewer_ = PicViewForm;
     PicViewForm->SetColor(Settings.BackColor);
     PicViewForm->SetMenuImages(&MenuIcons());
     PicViewForm->SetPictureCount(PictureCount());
@@ -230,6 +232,7 @@ void TVudadezEroz::FormCreate() {
     lblDown.Repaint();
 
     RowseForm = new TfrmRowse(this, PictureCount(), Archive.get());
+    madeBrowser_ = RowseForm;
     RowseForm->SetMenuImages(&MenuIcons());
     RowseForm->SetColor(Settings.BackColor);
     RowseForm->SetLinks(MakeViewLinks());
@@ -411,9 +414,9 @@ void TVudadezEroz::ShutDown() {
         ToolbarForm->SetTargets({});
     // The views' loaders and transitions go before anything they use: the
     // browser reads this archive.
-    if (PicViewForm != nullptr && PicViewForm->parent() == this)
+    if (PicViewForm != nullptr && PicViewForm == madeViewer_)
         PicViewForm->ShutDown();
-    if (RowseForm != nullptr && RowseForm->parent() == this)
+    if (RowseForm != nullptr && RowseForm == madeBrowser_)
         RowseForm->ShutDown();
     BookHint.reset();
     // Workers go first: they read the archive and deliver into the buffers.
@@ -424,10 +427,12 @@ void TVudadezEroz::ShutDown() {
         Music.Player->Close();
     Music.Player.reset();
     Archive.reset();
-    if (PicViewForm != nullptr && PicViewForm->parent() == this)
+    if (PicViewForm != nullptr && PicViewForm == madeViewer_)
         PicViewForm = nullptr;
-    if (RowseForm != nullptr && RowseForm->parent() == this)
+    if (RowseForm != nullptr && RowseForm == madeBrowser_)
         RowseForm = nullptr;
+    delete std::exchange(madeViewer_, nullptr);
+    delete std::exchange(madeBrowser_, nullptr);
 }
 
 }  // namespace pagora

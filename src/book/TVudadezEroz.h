@@ -152,6 +152,11 @@ class TVudadezEroz : public Form {
     void DrawLeftStack();
 
   private:
+    // The views this book made: it takes them down, also once they are
+    // pages of the stage rather than its children.
+    QWidget* madeViewer_ = nullptr;
+    QWidget* madeBrowser_ = nullptr;
+
     void NUpPageClick() { lblUPClick(); }
     void NDownPageClick() { lblDownClick(); }
     void NAllScreenClick();

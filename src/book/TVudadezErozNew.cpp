@@ -20,7 +20,8 @@ TVudadezErozNew::TVudadezErozNew(Form* owner, int32_t baseLow, int32_t baseHigh,
 }
 
 void TVudadezErozNew::TakeScreenShot() {
-    const QImage screen = CaptureScreen();
+    // Where the desktop cannot be taken, the album's colour stands in for it.
+    const QImage screen = CaptureScreen(Settings.BackColor);
     ScreenShot = NewBitmap24(Layout().ScreenW, Layout().ScreenH);
     CopyPixels(ScreenShot, {0, 0}, screen, screen.rect());
 }

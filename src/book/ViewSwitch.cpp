@@ -27,8 +27,9 @@ void Activate(View view, Form& window) {
 
 void ShowBookView(Form& book) {
     book.ShowFullScreen();
-    // The views are the book's own windows, which a window manager keeps
-    // above it: they step aside rather than behind.
+    // On the stage the other pages hide with it; as windows of their own
+    // the views step aside rather than behind, since a window manager keeps
+    // a window's own above it.
     if (PicViewForm != nullptr)
         PicViewForm->hide();
     if (RowseForm != nullptr)

@@ -1,9 +1,11 @@
 #include "platform/Automation.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <deque>
+#include <filesystem>
 #include <mutex>
 #include <sstream>
 
@@ -79,6 +81,14 @@ std::string Then() {
 }
 bool SkipOpening() {
     return Env("PAGORA_OPENING") == "skip";
+}
+std::string FileBeside(const std::string& suffix) {
+    return Active() ? Get().File + suffix : std::string();
+}
+int StepsLetThrough() {
+    std::error_code error;
+    const auto size = std::filesystem::file_size(FileBeside(".next"), error);
+    return error ? 0 : static_cast<int>(std::min<std::uintmax_t>(size, 1000));
 }
 
 }  // namespace pagora::automation

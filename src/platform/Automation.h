@@ -23,6 +23,12 @@ namespace pagora {
 //                           the picture viewer and its steps, the browser and
 //                           its pages, a cell, back to the book, then Esc while
 //                           both views' loaders work;
+//   PAGORA_THEN=tour        the book, the picture viewer and the browser are
+//                           shown in turn, each drawn to FILE.VIEW.png as its
+//                           page shows without the toolbar, recorded
+//                           ("tour VIEW") and held until FILE.next has grown
+//                           by a byte, so that a screenshot can be taken of
+//                           each; then Esc;
 //   PAGORA_OPENING=skip     the book is painted at once, without its opening.
 namespace automation {
 
@@ -35,6 +41,10 @@ double Elapsed();
 std::string SnapshotPath();
 std::string Then();
 bool SkipOpening();
+// FILE with the suffix added, or empty when automation is off.
+std::string FileBeside(const std::string& suffix);
+// The bytes in FILE.next: how many steps of a tour have been let through.
+int StepsLetThrough();
 
 }  // namespace automation
 }  // namespace pagora

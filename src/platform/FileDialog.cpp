@@ -11,6 +11,7 @@
 #include "archive/ViewerHandoff.h"
 #include "gfx/Fit.h"
 #include "gfx/PictureFile.h"
+#include "platform/Stage.h"
 
 namespace pagora {
 
@@ -51,7 +52,7 @@ void ShowPreview(QLabel* preview, const QString& path) {
 }
 
 std::optional<QString> OpenPicture(const FileDialogRequest& request, const QString& filter) {
-    QFileDialog dialog(nullptr, request.Title, request.FileName, filter);
+    QFileDialog dialog(DialogOwner(), request.Title, request.FileName, filter);
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setOption(QFileDialog::HideNameFilterDetails);
     dialog.setFileMode(QFileDialog::ExistingFile);
@@ -96,12 +97,12 @@ std::optional<QString> RunFileDialog(const FileDialogRequest& request) {
     QString chosen;
     switch (request.DialogKind) {
         case FileDialogRequest::Kind::Save:
-            chosen = QFileDialog::getSaveFileName(nullptr, request.Title, request.FileName,
+            chosen = QFileDialog::getSaveFileName(DialogOwner(), request.Title, request.FileName,
                                                   QtFilter(request.Filter));
             break;
         case FileDialogRequest::Kind::Open:
             // Names from other systems often come in capitals.
-            chosen = QFileDialog::getOpenFileName(nullptr, request.Title, request.FileName,
+            chosen = QFileDialog::getOpenFileName(DialogOwner(), request.Title, request.FileName,
                                                   QtFilter(request.Filter, true), nullptr,
                                                   QFileDialog::HideNameFilterDetails);
             break;

@@ -8,6 +8,7 @@
 #include <QWheelEvent>
 
 #include "platform/MessageBox.h"
+#include "platform/Stage.h"
 
 namespace pagora {
 
@@ -18,6 +19,10 @@ Form::Form(QWidget* owner) : BufferedWidget(owner) {
 }
 
 void Form::ShowFullScreen() {
+    if (MainStage != nullptr) {
+        MainStage->ShowPage(*this);
+        return;
+    }
     if (QScreen* screen = QGuiApplication::primaryScreen())
         setGeometry(screen->geometry());
     showFullScreen();

@@ -8,14 +8,17 @@
 
 namespace pagora {
 
-// A top-level window of the viewer: frameless, and full screen unless it is a
-// dialog-sized one. Key and mouse handlers are guarded: an exception reaches
-// the message box and never leaves a Qt handler. Pointer positions reach the
-// handlers in device pixels, the canvas's own.
+// A window of the viewer, or a page of its one window (platform/Stage.h):
+// frameless, and full screen unless it is a dialog-sized one. Key and mouse
+// handlers are guarded: an exception reaches the message box and never
+// leaves a Qt handler. Pointer positions reach the handlers in device
+// pixels, the canvas's own.
 class Form : public BufferedWidget {
   public:
     explicit Form(QWidget* owner = nullptr);
 
+    // On the stage, when there is one, as its page shown; else a window of
+    // its own, raised and activated.
     void ShowFullScreen();
     // Centred on the primary screen at the given client size, in logical
     // pixels: a window of fixed size keeps its physical size on any scale.

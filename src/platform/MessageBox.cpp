@@ -4,6 +4,7 @@
 #include <QMessageBox>
 
 #include "platform/ScreenCursor.h"
+#include "platform/Stage.h"
 
 namespace pagora {
 
@@ -19,7 +20,8 @@ void ShowMessage(const QString& text) {
         Sink()(text);
         return;
     }
-    QMessageBox box(QMessageBox::NoIcon, QApplication::applicationName(), text, QMessageBox::Ok);
+    QMessageBox box(QMessageBox::NoIcon, QApplication::applicationName(), text, QMessageBox::Ok,
+                    DialogOwner());
     box.exec();
 }
 

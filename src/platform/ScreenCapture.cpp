@@ -9,7 +9,7 @@
 
 namespace pagora {
 
-QImage CaptureScreen() {
+QImage CaptureScreen(const QColor& fill) {
     QScreen* screen = QGuiApplication::primaryScreen();
     if (!screen)
         return QImage();
@@ -19,8 +19,11 @@ QImage CaptureScreen() {
     QImage image;
     if (QGuiApplication::platformName() != QLatin1String("offscreen"))
         image = screen->grabWindow(0).toImage();
-    if (image.isNull())
-        return NewBitmap24(size.width(), size.height());  // black
+    if (image.isNull()) {
+        image = NewBitmap24(size.width(), size.height());
+        image.fill(fill);
+        return image;
+    }
     // The grab has device pixels already; a platform that gives another
     // size is met halfway.
     if (image.size() != size)

@@ -1,7 +1,5 @@
 #include "shell/TfrmToolbar.h"
 
-#include <QApplication>
-#include <QEvent>
 #include <QToolButton>
 #include <utility>
 #include <vector>
@@ -97,20 +95,19 @@ void Call(const std::function<void()>& command) {
 
 }  // namespace
 
-TfrmToolbar::TfrmToolbar() : Form(nullptr) {
-    setWindowFlags(Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint |
-                   Qt::WindowDoesNotAcceptFocus);
+TfrmToolbar::TfrmToolbar(QWidget* stage) : Form(stage) {
+    if (stage != nullptr)
+        setWindowFlags(Qt::Widget);
+    else
+        setWindowFlags(Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint |
+                       Qt::WindowDoesNotAcceptFocus);
     setAttribute(Qt::WA_ShowWithoutActivating);
     setFocusPolicy(Qt::NoFocus);
     CreateComponents();
     FormCreate();
-    qApp->installEventFilter(this);
 }
 
-TfrmToolbar::~TfrmToolbar() {
-    if (qApp != nullptr)
-        qApp->removeEventFilter(this);
-}
+TfrmToolbar::~TfrmToolbar() = default;
 
 void TfrmToolbar::CreateComponents() {
     auto& keywords = helpKeywords_;
@@ -200,8 +197,8 @@ void TfrmToolbar::SetToolbarShape(bool leftTab, bool rightTab) {
     // Every caller keeps the right tab, so the region is never empty (an
     // empty mask would show the whole window).
     setMask(ToolbarRegion(leftTab, rightTab, width()));
-    // Without a window manager staying on top is not kept: a view in front
-    // may have been lifted over the toolbar.
+    // Over the stage's page shown; as a window of its own, without a window
+    // manager staying on top is not kept.
     if (isVisible())
         raise();
     if (targets_.ViewerPlaying)
@@ -214,21 +211,6 @@ bool TfrmToolbar::MagnifierDown() const {
 
 void TfrmToolbar::ShowPlaying(bool playing) {
     ToolBtnPlay->setChecked(playing);
-}
-
-bool TfrmToolbar::eventFilter(QObject* watched, QEvent* event) {
-    // A view restored after the application was minimised brings the
-    // toolbar back with it.
-    if (event->type() == QEvent::WindowStateChange && watched != this && watched->isWidgetType() &&
-        (windowState() & Qt::WindowMinimized)) {
-        auto* window = static_cast<QWidget*>(watched);
-        if (window->isWindow() && window->isVisible() &&
-            !(window->windowState() & Qt::WindowMinimized)) {
-            setWindowState(windowState() & ~Qt::WindowMinimized);
-            ShowToolbar();
-        }
-    }
-    return false;
 }
 
 void TfrmToolbar::ImageRightClick() {

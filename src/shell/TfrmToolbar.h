@@ -27,13 +27,14 @@ struct ToolbarTargets {
     std::function<void()> Exiting;
 };
 
-// The floating toolbar over the three views: a window along the top edge of
+// The floating toolbar over the three views: a strip along the top edge of
 // the screen, cut into a right tab (minimise, exit) shown always and a left
 // tab of picture tools shown while the picture viewer is in front. It never
-// takes the keyboard focus: keys stay with the views.
+// takes the keyboard focus: keys stay with the views. On the stage it is a
+// child kept over the pages; without one, a stay-on-top window.
 class TfrmToolbar : public Form {
   public:
-    TfrmToolbar();
+    explicit TfrmToolbar(QWidget* stage = nullptr);
     ~TfrmToolbar() override;
 
     void SetTargets(ToolbarTargets targets) { targets_ = std::move(targets); }
@@ -70,7 +71,6 @@ class TfrmToolbar : public Form {
 
   protected:
     void FormPaint() override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
     void FormCreate();

@@ -37,6 +37,7 @@ for needed in libc6 libqt6gui6 libqt6widgets6 libturbojpeg0; do
     grep -q "$needed" <<<"$depends" || fail "Depends lacks $needed: $depends"
 done
 dpkg-deb -f "$deb" Recommends | grep -q fonts-wqy-zenhei || fail "the fonts are not recommended"
+dpkg-deb -f "$deb" Recommends | grep -q qt6-wayland || fail "the Wayland plugin is not recommended"
 dpkg-deb --ctrl-tarfile "$deb" | tar -t | grep -qx './triggers' || fail "no triggers"
 
 if ! command -v lintian >/dev/null; then

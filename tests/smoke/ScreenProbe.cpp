@@ -6,11 +6,14 @@
 //   pagora_screen_probe --tabs right|both SCALE TILE.jpg OUT.png
 //   pagora_screen_probe --opening TILE.jpg OUT.png
 //   pagora_screen_probe --still OUT.png
+//   pagora_screen_probe --compare SHOT.png right|both SCALE PAGE.png
 //
 // The floating toolbar's tabs along the top edge are left out of the
 // background; --tabs checks that the chosen ones, and only they, are shown
 // over TILE, which may be a whole screenshot of what lies under them
-// (--still takes one once the screen has stopped changing).
+// (--still takes one once the screen has stopped changing). --compare checks a
+// screenshot taken elsewhere (a Wayland compositor's) against the page the
+// viewer drew: the same outside the tabs, the tabs as chosen.
 // Retries until the checks pass or SECONDS (default 30) have gone, since the
 // window may reach the screen a little after the viewer says it has painted.
 // Exit status 0 when they pass, 1 when they fail, 2 when it cannot run.
@@ -203,7 +206,47 @@ int Still(const char* outPath) {
     return !shot.isNull() && shot.save(QString::fromLocal8Bit(outPath)) ? 0 : 1;
 }
 
+int Compare(const char* shotPath, bool left, double scale, const char* pagePath) {
+    const QImage shot =
+        QImage(QString::fromLocal8Bit(shotPath)).convertToFormat(QImage::Format_RGB32);
+    const QImage page =
+        QImage(QString::fromLocal8Bit(pagePath)).convertToFormat(QImage::Format_RGB32);
+    if (shot.isNull() || page.isNull())
+        return 2;
+    if (shot.size() != page.size()) {
+        std::fprintf(stderr, "probe: the screenshot is %dx%d, the page %dx%d\n", shot.width(),
+                     shot.height(), page.width(), page.height());
+        return 1;
+    }
+    long unlike = 0, outside = 0;
+    for (int y = 0; y < shot.height(); ++y)
+        for (int x = 0; x < shot.width(); ++x) {
+            if (UnderToolbar(x, y, shot.width(), scale))
+                continue;
+            ++outside;
+            unlike += !Near(shot.pixel(x, y), page.pixel(x, y), 16);
+        }
+    // A pointer or a blinking cursor may differ; the page itself may not.
+    if (unlike * 1000 > outside) {
+        std::fprintf(stderr, "probe: %ld of %ld pixels outside the tabs are not the page's\n",
+                     unlike, outside);
+        return 1;
+    }
+    const std::string problem = CheckTabs(shot, page, left, scale);
+    if (!problem.empty()) {
+        std::fprintf(stderr, "probe: %s\n", problem.c_str());
+        return 1;
+    }
+    std::printf("probe: the page with %s\n", left ? "both tabs" : "the right tab only");
+    return 0;
+}
+
 int main(int argc, char** argv) {
+    if (argc == 6 && std::string(argv[1]) == "--compare") {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+        QGuiApplication app(argc, argv);
+        return Compare(argv[2], std::string(argv[3]) == "both", std::atof(argv[4]), argv[5]);
+    }
     if (argc == 3 && std::string(argv[1]) == "--still") {
         qputenv("QT_QPA_PLATFORM", "xcb");
         QGuiApplication app(argc, argv);

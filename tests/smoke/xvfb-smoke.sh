@@ -4,9 +4,10 @@
 # screenshot where its layout puts it, and Esc ends the program with status 0.
 # It runs twice: on a 1024 x 768 screen, and on a 2048 x 1536 screen at scale
 # 2, where the book is laid out and shown in device pixels. Over the book the
-# floating toolbar shows its right tab only; on the first screen F12 opens the
-# picture viewer, which brings the left tab, F10 takes it away again, and the
-# right tab's exit button ends the program with status 0 instead.
+# floating toolbar shows its right tab only; on the first screen the viewer
+# then tours the picture viewer, which brings the left tab, and the browser,
+# which takes it away again, F10 goes back to the book, and the right tab's
+# exit button ends the program with status 0 instead.
 #
 #   xvfb-smoke.sh VIEWER KFA ALBUM PROBE [OUT_FOLDER]
 #
@@ -58,6 +59,15 @@ if [ -n "${ASAN_OPTIONS:-}" ]; then
     export LSAN_OPTIONS="${LSAN_OPTIONS:+$LSAN_OPTIONS:}suppressions=$work/lsan.supp"
 fi
 
+tour() {  # VIEW: waits until the viewer holds the view
+    for _ in $(seq 300); do
+        grep -qx "tour $1" "$log" 2>/dev/null && return
+        kill -0 "$app_pid" 2>/dev/null || fail "the viewer ended before showing the $1"
+        sleep 0.1
+    done
+    fail "the viewer did not show the $1"
+}
+
 run() {  # SIZE SCALE escape|toolbar
     local size=$1 scale=$2 ending=$3 run=$work/$1-at-$2
     # A kept folder of an earlier run would answer the waits below with its log.
@@ -77,8 +87,10 @@ run() {  # SIZE SCALE escape|toolbar
     export DISPLAY=":$(head -n 1 "$run/display")"
     log=$run/automation.log err=$run/viewer.err
 
-    env -u PAGORA_ANSWERS -u PAGORA_THEN -u PAGORA_SNAPSHOT -u PAGORA_LANGUAGE \
-        QT_QPA_PLATFORM=xcb QT_SCALE_FACTOR="$scale" SDL_AUDIODRIVER=dummy \
+    local then=""
+    [ "$ending" = toolbar ] && then=tour
+    env -u PAGORA_ANSWERS -u PAGORA_SNAPSHOT -u PAGORA_LANGUAGE -u WAYLAND_DISPLAY \
+        PAGORA_THEN="$then" QT_QPA_PLATFORM=xcb QT_SCALE_FACTOR="$scale" SDL_AUDIODRIVER=dummy \
         XDG_CONFIG_HOME="$run/config" TMPDIR="$run/tmp" PAGORA_AUTOMATION="$log" \
         "$work/Smoke" >"$run/viewer.out" 2>"$err" &
     app_pid=$!
@@ -108,27 +120,22 @@ run() {  # SIZE SCALE escape|toolbar
     QT_SCALE_FACTOR=1 "$probe" --tabs right "$scale" "$work/tile.jpg" \
         "$work/tabs-book-$size-at-$scale.png" || fail "the toolbar over the book"
 
-    # Keys go to the window under the pointer: the full-screen book.
     if [ "$ending" = toolbar ]; then
-        xdotool mousemove $((w / 2)) $((h / 2)) key F12 || fail "xdotool"
-        # Under the tabs lies a photo now: the reference is the settled screen
-        # with the toolbar's window taken away for a moment.
-        local toolbar="" id
-        for id in $(xdotool search --pid "$app_pid" 2>/dev/null); do
-            eval "$(xdotool getwindowgeometry --shell "$id")"
-            if [ "$WIDTH" -eq "$w" ] && [ "$HEIGHT" -lt 40 ]; then toolbar=$id; fi
-        done
-        [ -n "$toolbar" ] || fail "no toolbar window"
-        xdotool windowunmap --sync "$toolbar" || fail "xdotool"
-        QT_SCALE_FACTOR=1 "$probe" --still "$work/viewer-$size-at-$scale.png" ||
-            fail "screenshot of the picture viewer"
-        xdotool windowmap --sync "$toolbar" || fail "xdotool"
-        QT_SCALE_FACTOR=1 "$probe" --tabs both "$scale" "$work/viewer-$size-at-$scale.png" \
+        # The viewer holds each view; what its page drew, without the
+        # toolbar, is what lies under the tabs.
+        printf x >>"$log.next"
+        tour viewer
+        QT_SCALE_FACTOR=1 "$probe" --tabs both "$scale" "$log.viewer.png" \
             "$work/tabs-viewer-$size-at-$scale.png" || fail "the toolbar over the picture viewer"
-        # Back to the book: the left tab goes.
-        xdotool key F10 || fail "xdotool"
+        printf x >>"$log.next"
+        # The browser: the left tab goes again.
+        tour browser
+        QT_SCALE_FACTOR=1 "$probe" --tabs right "$scale" "$log.browser.png" \
+            "$work/tabs-browser-$size-at-$scale.png" || fail "the toolbar over the browser"
+        # A key through X reaches the page shown: F10 goes back to the book.
+        xdotool mousemove $((w / 2)) $((h / 2)) key F10 || fail "xdotool"
         QT_SCALE_FACTOR=1 "$probe" --tabs right "$scale" "$work/tile.jpg" \
-            "$work/tabs-back-$size-at-$scale.png" || fail "the toolbar over the book after the viewer"
+            "$work/tabs-back-$size-at-$scale.png" || fail "the toolbar over the book after F10"
         # The exit button, the last of the right tab.
         local exit_x exit_y
         exit_x=$(awk -v w="$w" -v s="$scale" 'BEGIN { printf "%d", w - 12 * s }')

@@ -198,9 +198,9 @@ TEST_F(OpeningTest, TheScreenThenTheBackgroundPassByPassThenTheBookFromTheTop) {
         for (int r = pass; r < 768; r += 16)
             order.push_back(r);
     beforeShow_ = [&](TVudadezErozNew& b) {
-        // Offscreen, the screen taken at the end of start-up is black.
+        // Offscreen no screen can be taken: the album's colour stands in.
         ASSERT_EQ(b.ScreenShot.size(), QSize(1024, 768));
-        EXPECT_EQ(b.ScreenShot.pixel(500, 400), qRgb(0, 0, 0));
+        EXPECT_EQ(b.ScreenShot.pixel(500, 400), b.Settings.BackColor.rgb());
         b.ScreenShot = shot;
         b.OpeningShown = [&](const QImage& screen) {
             const QImage& back = b.Pictures.Background;

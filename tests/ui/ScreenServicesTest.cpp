@@ -102,15 +102,17 @@ TEST_F(ScreenCursorTest, WaitCursorWhileHidden) {
 TEST(ScreenCapture, TheScreenSizeAsABitmap) {
     QScreen* screen = QGuiApplication::primaryScreen();
     ASSERT_NE(screen, nullptr);
-    QImage capture = CaptureScreen();
-    EXPECT_EQ(capture.size(), screen->size());
-    EXPECT_EQ(capture.format(), kBitmapFormat);
-    EXPECT_EQ(capture.devicePixelRatio(), 1.0);
-    if (QGuiApplication::platformName() == QLatin1String("offscreen")) {
-        // The offscreen platform gives nothing to capture: black.
-        for (int y = 0; y < capture.height(); ++y)
-            for (int x = 0; x < capture.width(); ++x)
-                ASSERT_EQ(capture.pixel(x, y), 0xff000000u) << x << "," << y;
+    for (const QColor fill : {QColor(Qt::black), QColor(40, 90, 160)}) {
+        QImage capture = CaptureScreen(fill);
+        EXPECT_EQ(capture.size(), screen->size());
+        EXPECT_EQ(capture.format(), kBitmapFormat);
+        EXPECT_EQ(capture.devicePixelRatio(), 1.0);
+        if (QGuiApplication::platformName() == QLatin1String("offscreen")) {
+            // The offscreen platform gives nothing to capture: the fill.
+            for (int y = 0; y < capture.height(); ++y)
+                for (int x = 0; x < capture.width(); ++x)
+                    ASSERT_EQ(capture.pixel(x, y), fill.rgb()) << x << "," << y;
+        }
     }
 }
 

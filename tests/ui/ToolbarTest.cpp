@@ -5,6 +5,8 @@
 
 #include <QApplication>
 #include <QEventLoop>
+#include <QKeyEvent>
+#include <QMouseEvent>
 #include <QTimer>
 #include <QToolButton>
 
@@ -14,11 +16,13 @@
 #include "platform/Globals.h"
 #include "platform/MenuIcons.h"
 #include "platform/Messages.h"
+#include "platform/Stage.h"
 #include "platform/ToolbarPictures.h"
 #include "shell/TPaintBoxXp.h"
 #include "shell/TfrmToolbar.h"
 #include "shell/ToolbarShape.h"
 #include "views/TPicView.h"
+#include "views/TfrmRowse.h"
 
 namespace pagora {
 namespace {
@@ -80,9 +84,12 @@ class ToolbarTest : public BookWindowTest {
     static void SetUpTestSuite() { SetUpBook(6, NoSpots); }
     static void TearDownTestSuite() { TearDownBook(); }
 
+    // As the program has them: the views pages of the one window, the
+    // toolbar over them.
     void SetUp() override {
         ClearEndedLoops();
-        toolbar = std::make_unique<TfrmToolbar>();
+        stage = std::make_unique<Stage>();
+        toolbar = std::make_unique<TfrmToolbar>(stage.get());
         ToolbarForm = toolbar.get();
         Open(6, 0);
     }
@@ -90,11 +97,118 @@ class ToolbarTest : public BookWindowTest {
         BookWindowTest::TearDown();
         ToolbarForm = nullptr;
         toolbar.reset();
+        stage.reset();
         LanguageFlag = 0;
     }
 
+    std::unique_ptr<Stage> stage;
     std::unique_ptr<TfrmToolbar> toolbar;
 };
+
+// What happens to the program's windows: each shown, activated, raised or
+// lowered, by name.
+class WindowWatch : public QObject {
+  public:
+    WindowWatch() { qApp->installEventFilter(this); }
+    ~WindowWatch() override { qApp->removeEventFilter(this); }
+    std::vector<std::string> Seen;
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        const QEvent::Type type = event->type();
+        if (watched->isWidgetType() && static_cast<QWidget*>(watched)->isWindow() &&
+            (type == QEvent::Show || type == QEvent::WindowActivate ||
+             type == QEvent::ZOrderChange))
+            Seen.push_back(watched->metaObject()->className() + std::string(" ") +
+                           std::to_string(int(type)));
+        return false;
+    }
+};
+
+int VisibleWindows() {
+    int visible = 0;
+    for (const QWidget* widget : QApplication::topLevelWidgets())
+        visible += widget->isVisible();
+    return visible;
+}
+
+void Press(QWidget* widget, int key) {
+    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+    QApplication::sendEvent(widget, &press);
+}
+
+void Click(QWidget* widget) {
+    const QPointF at(widget->width() / 2.0, widget->height() / 2.0);
+    for (const QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+        QMouseEvent event(type, at, widget->mapToGlobal(at), Qt::LeftButton,
+                          type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton,
+                          Qt::NoModifier);
+        QApplication::sendEvent(widget, &event);
+    }
+}
+
+TEST_F(ToolbarTest, ViewSwitchesShowPagesOfTheOneWindowAndRaiseNone) {
+    ASSERT_EQ(stage->CurrentPage(), book.get());
+    ASSERT_NE(PicViewForm, nullptr);
+    ASSERT_NE(RowseForm, nullptr);
+    EXPECT_TRUE(stage->isVisible());
+    EXPECT_EQ(VisibleWindows(), 1);
+    EXPECT_EQ(toolbar->parentWidget(), stage.get());
+    const auto key = [this](int k) { return [this, k] { Press(stage->CurrentPage(), k); }; };
+    struct Step {
+        const char* What;
+        std::function<void()> Do;
+        QWidget* Page;
+    };
+    const std::vector<Step> steps = {
+        {"F12 on the book", key(Qt::Key_F12), PicViewForm},
+        {"the toolbar's thumbnails", [this] { toolbar->ToolButton8->click(); }, RowseForm},
+        {"a click on a cell", [] { Click(RowseForm->Cells[0]); }, PicViewForm},
+        {"the toolbar's album", [this] { toolbar->ToolButton7->click(); }, book.get()},
+        {"F11 on the book", key(Qt::Key_F11), RowseForm},
+        {"F10 in the browser", key(Qt::Key_F10), book.get()},
+        // A key the window itself gets reaches the page shown.
+        {"F11 to the window", [this] { Press(stage.get(), Qt::Key_F11); }, RowseForm},
+    };
+    const QWidget* active = QApplication::activeWindow();
+    const QPoint rightTab(1024 - 14, 10), leftTab(10, 10);
+    const auto onToolbar = [this](QPoint at) {
+        QWidget* hit = stage->childAt(at);
+        return hit != nullptr && (hit == toolbar.get() || toolbar->isAncestorOf(hit));
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.What);
+        WindowWatch watch;
+        const QWidgetList before = QApplication::topLevelWidgets();
+        step.Do();
+        ProcessMessages();
+        EXPECT_EQ(stage->CurrentPage(), step.Page);
+        EXPECT_TRUE(step.Page->isVisible());
+        EXPECT_EQ(step.Page->window(), stage.get());
+        for (QWidget* page : {static_cast<QWidget*>(book.get()), static_cast<QWidget*>(PicViewForm),
+                              static_cast<QWidget*>(RowseForm)})
+            EXPECT_EQ(page->isVisible(), page == step.Page);
+        EXPECT_EQ(stage->focusWidget(), step.Page);
+        const bool viewer = step.Page == PicViewForm;
+        EXPECT_EQ(ViewMode, viewer                   ? View::PictureViewer
+                            : step.Page == RowseForm ? View::Thumbnails
+                                                     : View::Book);
+        EXPECT_EQ(ActiveCanvas, &static_cast<Form*>(step.Page)->GetCanvas());
+        EXPECT_EQ(toolbar->mask(), ToolbarRegion(viewer, true, 1024));
+        EXPECT_TRUE(onToolbar(rightTab));
+        EXPECT_EQ(onToolbar(leftTab), viewer);
+        EXPECT_TRUE(watch.Seen.empty()) << watch.Seen.front();
+        EXPECT_EQ(VisibleWindows(), 1);
+        for (QWidget* window : QApplication::topLevelWidgets())
+            EXPECT_TRUE(before.contains(window)) << window->metaObject()->className();
+        EXPECT_EQ(QApplication::activeWindow(), active);
+    }
+    // A key on the page shown is handled once, not again for its window.
+    ShowBookView(*book);
+    const int page = book->Turn.CurrentPage;
+    Press(book.get(), Qt::Key_PageDown);
+    EXPECT_EQ(book->Turn.CurrentPage, page + 2);
+}
 
 TEST_F(ToolbarTest, TheBookShowsItAndEachViewSwitchShapesIt) {
     EXPECT_TRUE(toolbar->Shown());
@@ -140,9 +254,10 @@ TEST_F(ToolbarTest, PageButtonsActOnTheViewInFront) {
     }
 }
 
-TEST_F(ToolbarTest, NeitherTheWindowNorItsButtonsTakeTheFocus) {
-    EXPECT_TRUE(toolbar->windowFlags() & Qt::WindowDoesNotAcceptFocus);
-    EXPECT_TRUE(toolbar->windowFlags() & Qt::WindowStaysOnTopHint);
+TEST_F(ToolbarTest, NeitherTheOverlayNorItsButtonsTakeTheFocus) {
+    EXPECT_FALSE(toolbar->isWindow());
+    EXPECT_EQ(toolbar->focusPolicy(), Qt::NoFocus);
+    EXPECT_TRUE(toolbar->testAttribute(Qt::WA_ShowWithoutActivating));
     const auto buttons = toolbar->findChildren<QToolButton*>();
     EXPECT_EQ(buttons.size(), 10);
     for (QToolButton* button : buttons)
@@ -218,15 +333,16 @@ TEST_F(ToolbarTest, ExitWipesTheViewInFrontAndEndsWithStatusZero) {
     ClearEndedLoops();
 }
 
-TEST_F(ToolbarTest, MinimisingTakesEveryWindowAndARestoredViewBringsItBack) {
+TEST_F(ToolbarTest, MinimisingTakesTheOneWindowAndItsOverlay) {
     toolbar->ToolButton1->click();
     ProcessMessages();
-    EXPECT_TRUE(book->windowState() & Qt::WindowMinimized);
-    EXPECT_TRUE(toolbar->windowState() & Qt::WindowMinimized);
-    book->showFullScreen();
+    EXPECT_TRUE(stage->windowState() & Qt::WindowMinimized);
+    EXPECT_EQ(book->window(), stage.get());
+    stage->showFullScreen();
     ProcessMessages();
-    EXPECT_FALSE(toolbar->windowState() & Qt::WindowMinimized);
+    EXPECT_FALSE(stage->windowState() & Qt::WindowMinimized);
     EXPECT_TRUE(toolbar->isVisible());
+    EXPECT_TRUE(book->isVisible());
 }
 
 }  // namespace
