@@ -1,0 +1,195 @@
+// The arrow keys, Home and End in the book and the views, the wheel and a
+// touchpad's swipe over the book.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QWheelEvent>
+
+#include "ViewsWindow.h"
+#include "platform/Globals.h"
+#include "platform/Messages.h"
+#include "views/TPicView.h"
+#include "views/TfrmRowse.h"
+
+namespace pagora {
+namespace {
+
+using namespace test;
+
+class ViewKeysTest : public ViewsTest {
+  protected:
+    // Counts the book's turns: each shows two frames of the page on its edge.
+    void CountTurns() {
+        book->FrameShown = [this](int phase) { edgeFrames_ += phase == 1 ? 1 : 0; };
+    }
+    int Turns() {
+        const int turns = edgeFrames_ / 2;
+        edgeFrames_ = 0;
+        return turns;
+    }
+    // A wheel event over the middle of the book.
+    void BookWheel(QPoint angle, QPoint pixels = {}, Qt::ScrollPhase phase = Qt::NoScrollPhase) {
+        const QPointF at(512, 384);
+        QWheelEvent event(at, book->mapToGlobal(at), pixels, angle, Qt::NoButton, Qt::NoModifier,
+                          phase, false);
+        QApplication::sendEvent(book.get(), &event);
+    }
+    // Two fingers moved sideways on a touchpad, 30 pixels an event.
+    void Swipe(int step, int events = 10) {
+        BookWheel({}, {}, Qt::ScrollBegin);
+        for (int i = 0; i < events; ++i)
+            BookWheel(QPoint(step * 3, 0), QPoint(step, 0), Qt::ScrollUpdate);
+        BookWheel({}, {}, Qt::ScrollEnd);
+    }
+    // The middle of either page.
+    int PageMiddle(bool right) const {
+        const BookLayout& at = book->Layout();
+        return int(Screen((right ? at.RightPageX : at.LeftPageX) + at.PageWidth / 2,
+                          at.PageY + at.PageHeight / 2));
+    }
+    int edgeFrames_ = 0;
+};
+
+// Rows run in order, each from where the one before left its view.
+struct KeyRow {
+    View In;
+    int Key;
+    int Position;  // the book's spread, the viewer's picture, the browser's page
+    int Turns = -1;
+    Qt::KeyboardModifiers Shifts = Qt::NoModifier;
+};
+
+TEST_F(ViewKeysTest, ArrowsHomeAndEndInTheBookTheViewerAndTheBrowser) {
+    OpenViews(kViewsPictures);
+    CountTurns();
+    const int cover = PageMiddle(true);
+    const int back = 32;  // thirty pages, then the back cover
+    const KeyRow rows[] = {
+        {View::Book, Qt::Key_Right, 2, 1},
+        {View::Book, Qt::Key_Down, 4, 1},
+        {View::Book, Qt::Key_Left, 2, 1},
+        {View::Book, Qt::Key_Up, 0, 1},
+        {View::Book, Qt::Key_Up, 0, 0},
+        {View::Book, Qt::Key_End, back, 1},
+        {View::Book, Qt::Key_End, back, 0},
+        {View::Book, Qt::Key_Home, 0, 1},
+        {View::Book, Qt::Key_Home, 0, 0},
+        {View::Book, Qt::Key_Right, 2, 1},
+        {View::Book, Qt::Key_Right, 4, 1},
+        {View::Book, Qt::Key_Down, 6, 1},
+        {View::Book, Qt::Key_End, back, 1},    // from the middle, one turn
+        {View::Book, Qt::Key_Right, 2, 1},     // on the back cover: home to the first spread
+        {View::Book, Qt::Key_PageDown, 4, 1},  // the old keys as they were
+        {View::Book, Qt::Key_Return, 2, 1},
+        {View::Book, Qt::Key_Space, 4, 1},
+        {View::Book, Qt::Key_Home, 0, 1},  // from the middle, one turn
+        {View::PictureViewer, Qt::Key_Right, 2},
+        {View::PictureViewer, Qt::Key_Down, 3},
+        {View::PictureViewer, Qt::Key_Left, 2},
+        {View::PictureViewer, Qt::Key_Up, 1},
+        {View::PictureViewer, Qt::Key_Left, kViewsPictures},  // wrapping
+        {View::PictureViewer, Qt::Key_Home, 1},
+        {View::PictureViewer, Qt::Key_End, kViewsPictures},
+        {View::PictureViewer, Qt::Key_Right, 1, -1, Qt::ShiftModifier},
+        {View::PictureViewer, Qt::Key_End, kViewsPictures, -1, Qt::ControlModifier},
+        {View::Thumbnails, Qt::Key_Right, 2},
+        {View::Thumbnails, Qt::Key_Right, 2},
+        {View::Thumbnails, Qt::Key_Left, 1},
+        {View::Thumbnails, Qt::Key_Left, 1},
+        {View::Thumbnails, Qt::Key_End, 2},
+        {View::Thumbnails, Qt::Key_Home, 1},
+        {View::Thumbnails, Qt::Key_PageDown, 2},
+        {View::Thumbnails, Qt::Key_PageUp, 1},
+        {View::Thumbnails, Qt::Key_Down, 1},  // no step in a grid of pages
+        {View::Thumbnails, Qt::Key_Right, 1, -1, Qt::ShiftModifier},
+    };
+    int backCover = -1;
+    for (const KeyRow& row : rows) {
+        SCOPED_TRACE(QKeySequence(row.Key | row.Shifts).toString().toStdString() + " to " +
+                     std::to_string(row.Position));
+        if (row.In == View::PictureViewer && ViewMode != View::PictureViewer) {
+            Key(Qt::Key_F12);
+            Settle();
+        }
+        if (row.In == View::Thumbnails && ViewMode != View::Thumbnails)
+            ViewerKey(Qt::Key_F11);
+        if (row.In == View::Book) {
+            Key(row.Key, row.Shifts);
+            EXPECT_EQ(book->Turn.CurrentPage, row.Position);
+            EXPECT_EQ(Turns(), row.Turns);
+            EXPECT_EQ(book->Turn.Tag, 0);
+            EXPECT_EQ(book->lblUP.Visible(), row.Position > 0);
+            EXPECT_EQ(book->NDownPage->isEnabled(), row.Position < back);
+            EXPECT_EQ(book->lblDown.Caption() == QStringLiteral("封面"), row.Position == back);
+            if (row.Position == 0) {
+                EXPECT_EQ(PageMiddle(true), cover);
+            }
+            if (row.Position == back) {  // the back cover, from anywhere
+                backCover = backCover < 0 ? PageMiddle(false) : backCover;
+                EXPECT_EQ(PageMiddle(false), backCover);
+            }
+        } else if (row.In == View::PictureViewer) {
+            ViewerKey(row.Key, row.Shifts);
+            Settle();
+            EXPECT_EQ(Viewer().PictureNo, row.Position);
+            EXPECT_EQ(ShownPicture(), row.Position);
+        } else {
+            QKeyEvent press(QEvent::KeyPress, row.Key, row.Shifts);
+            QApplication::sendEvent(&Browser(), &press);
+            EXPECT_EQ(Browser().ThumbPage.load(), row.Position);
+            EXPECT_EQ(Browser().lblTotalPage->text(), QString::number(row.Position) + "/2");
+            EXPECT_EQ(Browser().lblUp->isVisible(), row.Position > 1);
+            EXPECT_EQ(Browser().lblDown->isVisible(), row.Position < 2);
+            EXPECT_EQ(Browser().NUpPage->isEnabled(), row.Position > 1);
+            EXPECT_EQ(Browser().NDownPage->isEnabled(), row.Position < 2);
+        }
+    }
+}
+
+TEST_F(ViewKeysTest, TheWheelAndASwipeTurnOneSpreadAndAVerticalScrollNone) {
+    OpenViews(kViewsPictures);
+    CountTurns();
+    BookWheel(QPoint(0, -120));  // a notch towards the user
+    EXPECT_EQ(book->Turn.CurrentPage, 2);
+    BookWheel(QPoint(0, 120));
+    EXPECT_EQ(book->Turn.CurrentPage, 0);
+    EXPECT_EQ(Turns(), 2);
+
+    Swipe(30);  // 300 pixels toward the left: one spread
+    EXPECT_EQ(book->Turn.CurrentPage, 2);
+    Swipe(-30);
+    EXPECT_EQ(book->Turn.CurrentPage, 0);
+    EXPECT_EQ(Turns(), 2);
+    // A touchpad's vertical scroll, however long, and a short sideways one.
+    BookWheel({}, {}, Qt::ScrollBegin);
+    for (int i = 0; i < 20; ++i)
+        BookWheel(QPoint(9, -120), QPoint(3, -40), Qt::ScrollUpdate);
+    BookWheel({}, {}, Qt::ScrollEnd);
+    Swipe(30, 2);
+    EXPECT_EQ(book->Turn.CurrentPage, 0);
+    EXPECT_EQ(Turns(), 0);
+
+    // Notches waiting while a page turns are dropped, not kept for later.
+    book->FrameShown = [this](int phase) {
+        if (phase != 1)
+            return;
+        for (int i = 0; i < 3; ++i) {
+            const QPointF at(512, 384);
+            QApplication::postEvent(
+                book.get(),
+                new QWheelEvent(at, book->mapToGlobal(at), {}, QPoint(0, -120), Qt::NoButton,
+                                Qt::NoModifier, Qt::NoScrollPhase, false));
+        }
+    };
+    BookWheel(QPoint(0, -120));
+    ProcessMessages();
+    EXPECT_EQ(book->Turn.CurrentPage, 2);
+    EXPECT_EQ(book->Turn.Busy, 0);
+    book->FrameShown = nullptr;
+    BookWheel(QPoint(0, -120));
+    EXPECT_EQ(book->Turn.CurrentPage, 4);
+}
+
+}  // namespace
+}  // namespace pagora
