@@ -211,11 +211,16 @@ void TVudadezEroz::ExportHotPicture(ExportKind kind) {
 
 bool TVudadezEroz::eventFilter(QObject* watched, QEvent* event) {
     // Keys typed while another of the program's windows is in front reach the
-    // view on show; never those meant for a dialog or a message box.
+    // view on show; never those meant for a dialog, a message box or a menu,
+    // which alone see them.
     if (event->type() != QEvent::KeyPress || !watched->isWidgetType() ||
-        QApplication::activeModalWidget() != nullptr)
+        QApplication::activeModalWidget() != nullptr ||
+        QApplication::activePopupWidget() != nullptr)
         return false;
     QWidget* window = static_cast<QWidget*>(watched)->window();
+    const Qt::WindowType type = window->windowType();
+    if (type == Qt::Popup || type == Qt::Dialog || type == Qt::Sheet || type == Qt::ToolTip)
+        return false;
     auto* key = static_cast<QKeyEvent*>(event);
     if (ViewMode == View::Book && window != this) {
         activateWindow();

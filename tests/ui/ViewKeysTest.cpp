@@ -1,9 +1,10 @@
 // The arrow keys, Home and End in the book and the views, the wheel and a
-// touchpad's swipe over the book.
+// touchpad's swipe over the book, and keys typed into an open popup menu.
 #include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QMenu>
 #include <QWheelEvent>
 
 #include "ViewsWindow.h"
@@ -41,6 +42,10 @@ class ViewKeysTest : public ViewsTest {
         for (int i = 0; i < events; ++i)
             BookWheel(QPoint(step * 3, 0), QPoint(step, 0), Qt::ScrollUpdate);
         BookWheel({}, {}, Qt::ScrollEnd);
+    }
+    static void SendKey(QWidget* to, int key) {
+        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+        QApplication::sendEvent(to, &press);
     }
     // The middle of either page.
     int PageMiddle(bool right) const {
@@ -189,6 +194,41 @@ TEST_F(ViewKeysTest, TheWheelAndASwipeTurnOneSpreadAndAVerticalScrollNone) {
     book->FrameShown = nullptr;
     BookWheel(QPoint(0, -120));
     EXPECT_EQ(book->Turn.CurrentPage, 4);
+}
+
+TEST_F(ViewKeysTest, EscAndEnterInAnOpenMenuStayInTheMenu) {
+    OpenViews(5);
+    Key(Qt::Key_Space);
+    Key(Qt::Key_Space);
+    // The book's menu: Esc closes it, Enter chooses "Next" and turns no page back.
+    Mouse(book.get(), QEvent::MouseButtonPress, 10, 10, Qt::RightButton);
+    ASSERT_EQ(QApplication::activePopupWidget(), book->PopupMenu);
+    SendKey(book->PopupMenu, Qt::Key_Escape);
+    EXPECT_FALSE(book->PopupMenu->isVisible());
+    EXPECT_FALSE(book->Exiting());
+    EXPECT_EQ(book->Turn.CurrentPage, 4);
+    Mouse(book.get(), QEvent::MouseButtonPress, 10, 10, Qt::RightButton);
+    book->PopupMenu->setActiveAction(book->NDownPage);
+    SendKey(book->PopupMenu, Qt::Key_Return);
+    EXPECT_FALSE(book->PopupMenu->isVisible());
+    EXPECT_EQ(book->Turn.CurrentPage, 6);
+
+    // The viewer's: Enter on "Back" steps back only.
+    Key(Qt::Key_F12);
+    Settle();
+    ASSERT_EQ(Viewer().PictureNo, 1);
+    Mouse(&Viewer(), QEvent::MouseButtonPress, 100, 100, Qt::RightButton);
+    ASSERT_EQ(QApplication::activePopupWidget(), Viewer().PopupMenu);
+    SendKey(Viewer().PopupMenu, Qt::Key_Escape);
+    EXPECT_FALSE(Viewer().PopupMenu->isVisible());
+    EXPECT_FALSE(Viewer().Closing());
+    EXPECT_EQ(ViewMode, View::PictureViewer);
+    Mouse(&Viewer(), QEvent::MouseButtonPress, 100, 100, Qt::RightButton);
+    Viewer().PopupMenu->setActiveAction(Viewer().NUpPage);
+    SendKey(Viewer().PopupMenu, Qt::Key_Return);
+    Settle();
+    EXPECT_EQ(Viewer().PictureNo, 5);
+    EXPECT_EQ(book->Turn.CurrentPage, 6);
 }
 
 }  // namespace
