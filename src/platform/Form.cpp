@@ -64,7 +64,7 @@ void Form::wheelEvent(QWheelEvent* event) {
     const WheelMoves moves =
         wheel_.Feed({event->angleDelta(), event->pixelDelta(), event->phase(),
                      device != nullptr && device->type() == QInputDevice::DeviceType::TouchPad,
-                     event->inverted(), event->timestamp()});
+                     event->timestamp()});
     const QPoint at = Scale().DevicePoint(event->position());
     const int notch = moves.Notches > 0 ? 1 : -1;
     for (int i = 0; i < std::abs(moves.Notches); ++i)

@@ -33,7 +33,7 @@ class Form : public BufferedWidget {
     virtual void FormMouseUp(Qt::MouseButton /*button*/, int /*x*/, int /*y*/) {}
     // One call per notch of the wheel: delta 1 turned away from the user, -1 towards.
     virtual void FormMouseWheel(int /*delta*/, int /*x*/, int /*y*/) {}
-    // One call per sideways swipe of a touchpad: 1 toward the left, -1 toward the right.
+    // One call per sideways swipe: 1 pushing the content toward the left, -1 toward the right.
     virtual void FormSwipe(int /*direction*/) {}
     // Off: a touchpad's vertical scroll makes no notches, only its swipes count.
     void SetTouchPadNotches(bool on) { wheel_.SetTouchPadNotches(on); }

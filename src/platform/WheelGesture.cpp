@@ -41,9 +41,8 @@ WheelMoves WheelGesture::Feed(const WheelInput& input) {
         if (std::abs(sum.x()) >= threshold &&
             std::abs(sum.x()) > kSwipeDominance * std::abs(sum.y())) {
             swiped_ = true;
-            // Positive is the wheel's top, or the fingers, moving left.
-            const bool left = (sum.x() > 0) != input.Inverted;
-            moves.Swipe = left ? 1 : -1;
+            // Positive scrolls toward the content's left end, moving it right.
+            moves.Swipe = sum.x() < 0 ? 1 : -1;
         }
     }
     if (input.Phase == Qt::ScrollEnd)

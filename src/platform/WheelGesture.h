@@ -12,7 +12,6 @@ struct WheelInput {
     QPoint Pixels;  // what a touchpad scrolled; none from a wheel
     Qt::ScrollPhase Phase = Qt::NoScrollPhase;
     bool TouchPad = false;  // the device says so
-    bool Inverted = false;  // natural scrolling: the deltas point against the fingers
     uint64_t Time = 0;      // milliseconds
 };
 
@@ -20,7 +19,10 @@ struct WheelInput {
 struct WheelMoves {
     // Whole notches of the vertical wheel: 1 away from the user, -1 towards.
     int Notches = 0;
-    // A horizontal swipe just completed: 1 with the fingers toward the left, -1 toward the right.
+    // A sideways swipe just completed: 1 when it pushes the content toward the
+    // left (the fingers' way under natural scrolling, a wheel tilted right),
+    // -1 toward the right. The content's way, not the fingers': the platform
+    // does not always say whether scrolling is natural.
     int Swipe = 0;
 };
 

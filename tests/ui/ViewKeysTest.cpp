@@ -36,7 +36,8 @@ class ViewKeysTest : public ViewsTest {
                           phase, false);
         QApplication::sendEvent(book.get(), &event);
     }
-    // Two fingers moved sideways on a touchpad, 30 pixels an event.
+    // Two fingers moved sideways on a touchpad, step pixels an event; the
+    // content moves left with a negative step.
     void Swipe(int step, int events = 10) {
         BookWheel({}, {}, Qt::ScrollBegin);
         for (int i = 0; i < events; ++i)
@@ -155,9 +156,9 @@ TEST_F(ViewKeysTest, TheWheelAndASwipeTurnOneSpreadAndAVerticalScrollNone) {
     EXPECT_EQ(book->Turn.CurrentPage, 0);
     EXPECT_EQ(Turns(), 2);
 
-    Swipe(30);  // 300 pixels toward the left: one spread
+    Swipe(-30);  // 300 pixels toward the left: one spread
     EXPECT_EQ(book->Turn.CurrentPage, 2);
-    Swipe(-30);
+    Swipe(30);
     EXPECT_EQ(book->Turn.CurrentPage, 0);
     EXPECT_EQ(Turns(), 2);
     // A touchpad's vertical scroll, however long, and a short sideways one.
@@ -165,7 +166,7 @@ TEST_F(ViewKeysTest, TheWheelAndASwipeTurnOneSpreadAndAVerticalScrollNone) {
     for (int i = 0; i < 20; ++i)
         BookWheel(QPoint(9, -120), QPoint(3, -40), Qt::ScrollUpdate);
     BookWheel({}, {}, Qt::ScrollEnd);
-    Swipe(30, 2);
+    Swipe(-30, 2);
     EXPECT_EQ(book->Turn.CurrentPage, 0);
     EXPECT_EQ(Turns(), 0);
 
