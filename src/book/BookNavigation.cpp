@@ -110,6 +110,10 @@ void TVudadezEroz::JumpTurn(int target) {
         return;
     Hover.JumpPage = target;
     JumpToPage();
+    // The turn leaves the stacks of the spread it started from beside a
+    // closed book; at rest it has its own.
+    if (!exiting_)
+        Invalidate();
 }
 
 void TVudadezEroz::WheelTurn(bool forward) {

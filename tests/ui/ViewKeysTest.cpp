@@ -48,12 +48,6 @@ class ViewKeysTest : public ViewsTest {
         QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
         QApplication::sendEvent(to, &press);
     }
-    // The middle of either page.
-    int PageMiddle(bool right) const {
-        const BookLayout& at = book->Layout();
-        return int(Screen((right ? at.RightPageX : at.LeftPageX) + at.PageWidth / 2,
-                          at.PageY + at.PageHeight / 2));
-    }
     int edgeFrames_ = 0;
 };
 
@@ -69,7 +63,7 @@ struct KeyRow {
 TEST_F(ViewKeysTest, ArrowsHomeAndEndInTheBookTheViewerAndTheBrowser) {
     OpenViews(kViewsPictures);
     CountTurns();
-    const int cover = PageMiddle(true);
+    const QImage opened = book->GetCanvas().Image().copy();
     const int back = 32;  // thirty pages, then the back cover
     const KeyRow rows[] = {
         {View::Book, Qt::Key_Right, 2, 1},
@@ -105,7 +99,7 @@ TEST_F(ViewKeysTest, ArrowsHomeAndEndInTheBookTheViewerAndTheBrowser) {
         {View::Thumbnails, Qt::Key_Down, 1},  // no step in a grid of pages
         {View::Thumbnails, Qt::Key_Right, 1, -1, Qt::ShiftModifier},
     };
-    int backCover = -1;
+    QImage closedBack;
     for (const KeyRow& row : rows) {
         SCOPED_TRACE(QKeySequence(row.Key | row.Shifts).toString().toStdString() + " to " +
                      std::to_string(row.Position));
@@ -123,12 +117,13 @@ TEST_F(ViewKeysTest, ArrowsHomeAndEndInTheBookTheViewerAndTheBrowser) {
             EXPECT_EQ(book->lblUP.Visible(), row.Position > 0);
             EXPECT_EQ(book->NDownPage->isEnabled(), row.Position < back);
             EXPECT_EQ(book->lblDown.Caption() == QStringLiteral("封面"), row.Position == back);
-            if (row.Position == 0) {
-                EXPECT_EQ(PageMiddle(true), cover);
-            }
-            if (row.Position == back) {  // the back cover, from anywhere
-                backCover = backCover < 0 ? PageMiddle(false) : backCover;
-                EXPECT_EQ(PageMiddle(false), backCover);
+            // A jump to a cover leaves the book as it lies closed, from anywhere.
+            const QImage& shown = book->GetCanvas().Image();
+            if (row.Key == Qt::Key_Home) {
+                EXPECT_TRUE(shown == opened);
+            } else if (row.Key == Qt::Key_End) {
+                closedBack = closedBack.isNull() ? shown.copy() : closedBack;
+                EXPECT_TRUE(shown == closedBack);
             }
         } else if (row.In == View::PictureViewer) {
             ViewerKey(row.Key, row.Shifts);
