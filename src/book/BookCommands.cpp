@@ -212,9 +212,14 @@ void TVudadezEroz::ExportHotPicture(ExportKind kind) {
 
 bool TVudadezEroz::eventFilter(QObject* watched, QEvent* event) {
     // Keys typed while another of the program's windows or pages has them
-    // reach the view on show; never those meant for a dialog or a message box.
+    // reach the view on show; never those meant for a dialog, a message box
+    // or a menu, which alone see them.
     if (event->type() != QEvent::KeyPress || !watched->isWidgetType() ||
-        QApplication::activeModalWidget() != nullptr)
+        QApplication::activeModalWidget() != nullptr ||
+        QApplication::activePopupWidget() != nullptr)
+        return false;
+    const Qt::WindowType type = static_cast<QWidget*>(watched)->window()->windowType();
+    if (type == Qt::Popup || type == Qt::Dialog || type == Qt::Sheet || type == Qt::ToolTip)
         return false;
     QWidget* window = PageOrWindow(static_cast<QWidget*>(watched));
     auto* key = static_cast<QKeyEvent*>(event);

@@ -101,6 +101,42 @@ void TVudadezEroz::StartCommand() {
     FormMouseDown(Qt::LeftButton, 0, 0);
 }
 
+int TVudadezEroz::ClosedBackPage() const {
+    return (Turn.PageCount / 2 + 1) * 2;
+}
+
+void TVudadezEroz::JumpTurn(int target) {
+    if (Turn.Busy || Turn.Turning || Turn.PageCount <= 0 || target == Turn.CurrentPage)
+        return;
+    Hover.JumpPage = target;
+    JumpToPage();
+    // The turn leaves the stacks of the spread it started from beside a
+    // closed book; at rest it has its own.
+    if (!exiting_)
+        Invalidate();
+}
+
+void TVudadezEroz::WheelTurn(bool forward) {
+    if (Turn.Busy || Turn.Turning)
+        return;
+    if (forward)
+        lblDownClick();
+    else
+        lblUPClick();
+    // Notches and swipes sent while the page fell are still waiting: they
+    // meet a busy book and are dropped.
+    ScopedFlag busy(Turn.Busy);
+    ProcessMessages();
+}
+
+void TVudadezEroz::FormMouseWheel(int delta, int /*x*/, int /*y*/) {
+    WheelTurn(delta < 0);
+}
+
+void TVudadezEroz::FormSwipe(int direction) {
+    WheelTurn(direction > 0);
+}
+
 void TVudadezEroz::JumpToPage() {
     // One turn from the spread shown straight to the target.
     const int J = Hover.JumpPage;
@@ -131,11 +167,21 @@ void TVudadezEroz::FormKeyDown(int key, Qt::KeyboardModifiers modifiers) {
         case Qt::Key_Return:
         case Qt::Key_Enter:
         case Qt::Key_PageUp:
+        case Qt::Key_Left:
+        case Qt::Key_Up:
             lblUPClick();
             break;
         case Qt::Key_Space:
         case Qt::Key_PageDown:
+        case Qt::Key_Right:
+        case Qt::Key_Down:
             lblDownClick();
+            break;
+        case Qt::Key_Home:
+            JumpTurn(0);
+            break;
+        case Qt::Key_End:
+            JumpTurn(ClosedBackPage());
             break;
         case Qt::Key_Escape:
             NExitClick();

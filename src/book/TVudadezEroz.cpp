@@ -248,6 +248,8 @@ void TVudadezEroz::FormCreate() {
     }
     if (automation::Active())
         RecordCaptions();
+    // A touchpad turns the book by its sideways swipes, never by scrolling.
+    SetTouchPadNotches(false);
     qApp->installEventFilter(this);
 }
 

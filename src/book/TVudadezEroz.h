@@ -146,6 +146,8 @@ class TVudadezEroz : public Form {
     void FormKeyDown(int key, Qt::KeyboardModifiers modifiers) override;
     void FormMouseDown(Qt::MouseButton button, int x, int y) override;
     void FormMouseMove(int x, int y) override;
+    void FormMouseWheel(int delta, int x, int y) override;
+    void FormSwipe(int direction) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
     void DrawRightStack(Canvas& canvas);
@@ -209,6 +211,12 @@ class TVudadezEroz : public Form {
     // Returns to spread 2 from the back cover with one turn.
     void StartCommand();
     void JumpToPage();
+    // One jump turn to a spread, 0 for the closed front cover.
+    void JumpTurn(int target);
+    // The spread number of the book closed on its back cover.
+    int ClosedBackPage() const;
+    // A turn by the wheel or a swipe; what the wheel sends meanwhile is dropped.
+    void WheelTurn(bool forward);
     // The picture number in HotPicture, or 0 when it names no picture.
     int HotPictureNumber() const;
     void OpenPicture(int n);

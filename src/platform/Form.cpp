@@ -4,8 +4,10 @@
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPointingDevice>
 #include <QScreen>
 #include <QWheelEvent>
+#include <cstdlib>
 
 #include "platform/MessageBox.h"
 #include "platform/Stage.h"
@@ -63,15 +65,17 @@ void Form::mouseReleaseEvent(QMouseEvent* event) {
 }
 
 void Form::wheelEvent(QWheelEvent* event) {
-    // A notch is 120; finer wheels and touchpads add up to whole notches.
-    constexpr int kNotch = 120;
-    wheelRest_ += event->angleDelta().y();
+    const QPointingDevice* device = event->pointingDevice();
+    const WheelMoves moves =
+        wheel_.Feed({event->angleDelta(), event->pixelDelta(), event->phase(),
+                     device != nullptr && device->type() == QInputDevice::DeviceType::TouchPad,
+                     event->timestamp()});
     const QPoint at = Scale().DevicePoint(event->position());
-    while (wheelRest_ >= kNotch || wheelRest_ <= -kNotch) {
-        const int delta = wheelRest_ > 0 ? 1 : -1;
-        wheelRest_ -= delta * kNotch;
-        Guarded([&] { FormMouseWheel(delta, at.x(), at.y()); });
-    }
+    const int notch = moves.Notches > 0 ? 1 : -1;
+    for (int i = 0; i < std::abs(moves.Notches); ++i)
+        Guarded([&] { FormMouseWheel(notch, at.x(), at.y()); });
+    if (moves.Swipe != 0)
+        Guarded([&] { FormSwipe(moves.Swipe); });
     event->accept();
 }
 

@@ -5,6 +5,7 @@
 
 #include "platform/BufferedWidget.h"
 #include "platform/ClickRecognizer.h"
+#include "platform/WheelGesture.h"
 
 namespace pagora {
 
@@ -35,6 +36,10 @@ class Form : public BufferedWidget {
     virtual void FormMouseUp(Qt::MouseButton /*button*/, int /*x*/, int /*y*/) {}
     // One call per notch of the wheel: delta 1 turned away from the user, -1 towards.
     virtual void FormMouseWheel(int /*delta*/, int /*x*/, int /*y*/) {}
+    // One call per sideways swipe: 1 pushing the content toward the left, -1 toward the right.
+    virtual void FormSwipe(int /*direction*/) {}
+    // Off: a touchpad's vertical scroll makes no notches, only its swipes count.
+    void SetTouchPadNotches(bool on) { wheel_.SetTouchPadNotches(on); }
     // Return false to keep the window open.
     virtual bool FormCloseQuery() { return true; }
 
@@ -47,8 +52,7 @@ class Form : public BufferedWidget {
     void closeEvent(QCloseEvent* event) override;
 
   private:
-    // Wheel movement short of a notch, kept for the next event.
-    int wheelRest_ = 0;
+    WheelGesture wheel_;
 };
 
 // A child area with its own canvas and painter, such as a splash's picture box.

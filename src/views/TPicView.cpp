@@ -71,16 +71,19 @@ void TPicView::CreateMenu() {
          run(&TPicView::NSmallPicClick),
          {AnyShifts(Qt::Key_F11)}},
         {&N5, {}, {}},
-        BackItem(&NUpPage, run(&TPicView::NUpPageClick), {AnyShifts(Qt::Key_PageUp)}),
+        BackItem(&NUpPage, run(&TPicView::NUpPageClick),
+                 {AnyShifts(Qt::Key_PageUp), AnyShifts(Qt::Key_Left), AnyShifts(Qt::Key_Up)}),
         NextItem(&NDownPage, run(&TPicView::NDownPageClick),
                  {AnyShifts(Qt::Key_Return), AnyShifts(Qt::Key_Enter), AnyShifts(Qt::Key_Space),
-                  AnyShifts(Qt::Key_PageDown)}),
+                  AnyShifts(Qt::Key_PageDown), AnyShifts(Qt::Key_Right), AnyShifts(Qt::Key_Down)}),
         {&N6, {}, {}},
         OptionsItem(&NOption, run(&TPicView::NOptionClick)),
         {&N3, {}, {}},
         ExitItem(&NExit, run(&TPicView::NExitClick)),
         // The toolbar's auto-play button names this key.
         {nullptr, {}, {}, -1, QKeySequence(Qt::CTRL | Qt::Key_P), run(&TPicView::ToolBtnPlayClick)},
+        {nullptr, {}, {}, -1, {}, [this] { GoToPicture(1); }, {AnyShifts(Qt::Key_Home)}},
+        {nullptr, {}, {}, -1, {}, [this] { GoToPicture(PictureCount); }, {AnyShifts(Qt::Key_End)}},
     };
     PopupMenu = BuildPopupMenu(this, commands_);
 }
@@ -116,15 +119,21 @@ void TPicView::ShutDown() {
 }
 
 void TPicView::ShowPicture(int n) {
-    if (PictureCount <= 0 || closing_ || stepping_)
-        return;
-    PictureNo = std::clamp(n, 1, PictureCount);
-    {
-        WaitCursor hourglass;
-        Navigate(TStep::Reload);
-    }
-    if (!closing_)
+    if (GoToPicture(n) && !closing_)
         ShowFullScreen();
+}
+
+bool TPicView::GoToPicture(int n) {
+    if (PictureCount <= 0 || closing_ || stepping_)
+        return false;
+    PictureNo = std::clamp(n, 1, PictureCount);
+    WaitCursor hourglass;
+    Navigate(TStep::Reload);
+    return true;
+}
+
+void TPicView::FormSwipe(int direction) {
+    FormMouseWheel(-direction, 0, 0);
 }
 
 int TPicView::PreviousNumber() const {

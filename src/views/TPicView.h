@@ -111,6 +111,8 @@ class TPicView : public Form {
     void FormMouseMove(int x, int y) override;
     void FormMouseUp(Qt::MouseButton button, int x, int y) override;
     void FormMouseWheel(int delta, int x, int y) override;
+    // A swipe toward the left steps forward, as the wheel turned towards the user.
+    void FormSwipe(int direction) override;
     void focusOutEvent(QFocusEvent* event) override;
 
   private:
@@ -126,6 +128,8 @@ class TPicView : public Form {
     void TransitionDone();
     void Step(bool forward);
     void Reload();
+    // Picture n (clamped) made current at once; false when a step is under way.
+    bool GoToPicture(int n);
     // Makes the picture CurrentName names current, from the slot when it holds
     // it, else decoded here and now.
     void TakeCurrent(const PicSlot& slot);

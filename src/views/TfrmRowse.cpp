@@ -2,6 +2,7 @@
 
 #include <QMouseEvent>
 #include <QResizeEvent>
+#include <algorithm>
 
 #include "archive/AlbumArchive.h"
 #include "gfx/Bitmap.h"
@@ -133,12 +134,15 @@ void TfrmRowse::CreateComponents() {
          run(&TfrmRowse::NAllScreenClick),
          {AnyShifts(Qt::Key_F12)}},
         {&N5, {}, {}},
-        BackItem(&NUpPage, run(&TfrmRowse::NUpPageClick)),
-        NextItem(&NDownPage, run(&TfrmRowse::NDownPageClick)),
+        BackItem(&NUpPage, run(&TfrmRowse::NUpPageClick), {{Qt::Key_PageUp}, {Qt::Key_Left}}),
+        NextItem(&NDownPage, run(&TfrmRowse::NDownPageClick),
+                 {{Qt::Key_PageDown}, {Qt::Key_Right}}),
         {&N6, {}, {}},
         OptionsItem(&NOption, run(&TfrmRowse::NOptionClick)),
         {&N3, {}, {}},
         ExitItem(&NExit, run(&TfrmRowse::NExitClick)),
+        {nullptr, {}, {}, -1, Qt::Key_Home, [this] { ShowThumbPage(1); }},
+        {nullptr, {}, {}, -1, Qt::Key_End, [this] { ShowThumbPage(ThumbPageCount); }},
     };
     PopupMenu = BuildPopupMenu(this, commands_);
     NUpPage->setEnabled(false);
@@ -279,6 +283,10 @@ void TfrmRowse::FormMouseDown(Qt::MouseButton button, int x, int y) {
         PopupMenu->popup(GlobalFromDevice(QPoint(x, y)));
 }
 
+void TfrmRowse::FormSwipe(int direction) {
+    ShowThumbPage(ThumbPage.load() + direction);
+}
+
 bool TfrmRowse::eventFilter(QObject* watched, QEvent* event) {
     // A right click on the panel or its labels opens the menu there.
     if (event->type() == QEvent::MouseButtonPress) {
@@ -302,33 +310,25 @@ void TfrmRowse::PageChanged() {
 }
 
 void TfrmRowse::lblDownClick() {
-    // The toolbar calls this too, whatever the links show.
-    if (closing_ || ThumbPage.load() >= ThumbPageCount)
-        return;
-    WaitCursor hourglass;
-    ThumbPage.store(ThumbPage.load() + 1);
-    NUpPage->setEnabled(true);
-    const bool last = ThumbPage.load() == ThumbPageCount;
-    if (last)
-        NDownPage->setEnabled(false);
-    lblUp->show();
-    if (last)
-        lblDown->hide();
-    PageChanged();
+    ShowThumbPage(ThumbPage.load() + 1);
 }
 
 void TfrmRowse::lblUpClick() {
-    if (closing_ || ThumbPage.load() <= 1)
+    ShowThumbPage(ThumbPage.load() - 1);
+}
+
+void TfrmRowse::ShowThumbPage(int page) {
+    // The toolbar and the keys call this too, whatever the links show.
+    page = std::min(page, ThumbPageCount);
+    if (closing_ || page < 1 || page == ThumbPage.load())
         return;
     WaitCursor hourglass;
-    ThumbPage.store(ThumbPage.load() - 1);
-    const bool first = ThumbPage.load() == 1;
-    if (first)
-        NUpPage->setEnabled(false);
-    NDownPage->setEnabled(true);
-    lblDown->show();
-    if (first)
-        lblUp->hide();
+    ThumbPage.store(page);
+    const bool first = page == 1, last = page == ThumbPageCount;
+    NUpPage->setEnabled(!first);
+    NDownPage->setEnabled(!last);
+    lblUp->setVisible(!first);
+    lblDown->setVisible(!last);
     PageChanged();
 }
 

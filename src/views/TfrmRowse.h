@@ -58,6 +58,8 @@ class TfrmRowse : public Form {
     void ShowBrowser();
     void lblUpClick();
     void lblDownClick();
+    // Page 1 .. ThumbPageCount, its links and menu items set to match.
+    void ShowThumbPage(int page);
     void NUpPageClick() { lblUpClick(); }
     void NDownPageClick() { lblDownClick(); }
     void NAllScreenClick();
@@ -95,6 +97,8 @@ class TfrmRowse : public Form {
     void FormPaint() override;
     void FormKeyDown(int key, Qt::KeyboardModifiers modifiers) override;
     void FormMouseDown(Qt::MouseButton button, int x, int y) override;
+    // A swipe toward the left shows the next page of previews.
+    void FormSwipe(int direction) override;
     void resizeEvent(QResizeEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
