@@ -46,6 +46,13 @@ void TVudadezEroz::FormMouseDown(Qt::MouseButton button, int x, int y) {
     }
     if (button != Qt::LeftButton)
         return;
+    // A press that may take the page acts when it is let go without moving.
+    if (Turn.Tag == 0 && HoldPress(x, y))
+        return;
+    ActOnZone();
+}
+
+void TVudadezEroz::ActOnZone() {
     switch (Hover.HotZone) {
         case HotZone::BackCorner:
             lblUPClick();
@@ -86,6 +93,7 @@ void TVudadezEroz::NAllScreenClick() {
 void TVudadezEroz::NSmallPicClick() {
     if (PictureCount() == 0 || RowseForm == nullptr || Turn.Turning)
         return;
+    DropHand(false);
     // The show turns the hidden book on, and is as it was on the way back.
     SlideShow.TimerWasOn = SlideShow.BookTimer.Enabled() ? 1 : 0;
     ShowBrowserView();

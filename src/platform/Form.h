@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <cstdint>
 #include <functional>
 
 #include "platform/BufferedWidget.h"
@@ -34,6 +35,9 @@ class Form : public BufferedWidget {
     virtual void FormMouseWheel(int /*delta*/, int /*x*/, int /*y*/) {}
     // Return false to keep the window open.
     virtual bool FormCloseQuery() { return true; }
+    // When the mouse event being handled happened, in milliseconds of the
+    // event clock: for pointer speeds, unaffected by how late it is handled.
+    int64_t PointerTime() const { return pointerTime_; }
 
     void PaintContent() override { FormPaint(); }
     void keyPressEvent(QKeyEvent* event) override;
@@ -46,6 +50,7 @@ class Form : public BufferedWidget {
   private:
     // Wheel movement short of a notch, kept for the next event.
     int wheelRest_ = 0;
+    int64_t pointerTime_ = 0;
 };
 
 // A child area with its own canvas and painter, such as a splash's picture box.
