@@ -36,6 +36,7 @@ bool TVudadezEroz::HoldPress(int x, int y) {
     const TurnWay way = zone.Side == PageSide::Right ? TurnWay::Forward : TurnWay::Back;
     hand_.Drag.emplace(way, layout_.RightPageX, layout_.PageWidth, x, y, PointerTime());
     hand_.CanTurn = zone.Grab;
+    hand_.Click.Press(Qt::LeftButton);
     return true;
 }
 
@@ -200,13 +201,15 @@ void TVudadezEroz::Pace(int from, int to, const std::function<void(int t)>& fram
 void TVudadezEroz::FormMouseUp(Qt::MouseButton button, int x, int y) {
     if (button != Qt::LeftButton || !hand_.Drag || Turn.Turning)
         return;
+    const bool inside = x >= 0 && y >= 0 && x < GetCanvas().Width() && y < GetCanvas().Height();
     if (!hand_.Drag->Started()) {
         // Never moved: the click it always was.
         hand_.Drag.reset();
-        ActOnZone();
+        if (hand_.Click.Release(button, inside))
+            ActOnZone();
         return;
     }
-    const bool inside = x >= 0 && y >= 0 && x < GetCanvas().Width() && y < GetCanvas().Height();
+    hand_.Click.Release(button, inside);
     if (inside && hand_.Drag->Release(x, PointerTime()))
         FinishHandTurn();
     else

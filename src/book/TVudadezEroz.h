@@ -243,6 +243,7 @@ class TVudadezEroz : public Form {
     struct HandState {
         std::optional<PageDrag> Drag;
         bool CanTurn = false;  // pressed on a page's outer part
+        ClickRecognizer Click;
         bool Closing = false;  // the turn would close the book
         bool PagesIn = false;
         bool Stale = false;  // the pages came in: both sides are drawn again
