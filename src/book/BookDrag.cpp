@@ -95,6 +95,9 @@ void TVudadezEroz::StartHandTurn() {
         Paste(face, 0, 0, hand_.Closing ? Pictures.BackCover : Pictures.LeftPaper);
     else
         Paste(face, 0, 0, hand_.Closing ? Pictures.CoverCopy : Pictures.RightPaper);
+    // The lifting side shows the page lying flat, the landing side as it was.
+    hand_.LiftDrawn = PW;
+    hand_.FallDrawn = 0;
     hand_.PagesIn = hand_.Closing;
     PasteHandPages();
 
@@ -120,7 +123,7 @@ bool TVudadezEroz::PasteHandPages() {
         Paste(Pictures.RightPageBmp, layout_.RightPicX, picY, PageSlots[1].Picture);
     }
     hand_.PagesIn = true;
-    hand_.Stale = true;
+    hand_.LiftDrawn = layout_.PageWidth;  // what the page uncovers changed
     return true;
 }
 
@@ -129,20 +132,22 @@ void TVudadezEroz::ShowHandPose() {
     const bool arrived = PasteHandPages();
     const CurlPose pose = hand_.Drag->Pose();
     const uint32_t now = GetTickCount();
-    const int period = RefreshPeriodMs(*this);
+    // One frame a screen refresh at most, and never more than half the
+    // window thread's time: a slow frame waits as long again.
+    const int gap = std::max(RefreshPeriodMs(*this), 2 * hand_.FrameCost);
     const int since = int(now - hand_.LastFrame);
     if (arrived || hand_.Shown != pose) {
-        if (since >= period) {
-            DrawHandPose(pose);
-            hand_.LastFrame = now;
-        } else {
-            hand_.FrameTimer->start(period - since);
+        if (since < gap) {
+            hand_.FrameTimer->start(gap - since);
             return;
         }
+        DrawHandPose(pose);
+        hand_.LastFrame = now;
+        hand_.FrameCost = int(GetTickCount() - now);
     }
     // Paper until the loader is done: look again shortly.
     if (!hand_.PagesIn)
-        hand_.FrameTimer->start(period);
+        hand_.FrameTimer->start(gap);
 }
 
 void TVudadezEroz::DrawHandPose(CurlPose pose) {
@@ -150,40 +155,56 @@ void TVudadezEroz::DrawHandPose(CurlPose pose) {
     const int PW = layout_.PageWidth, L = layout_.CurlLift;
     const int Xl = layout_.LeftPageX, Xr = layout_.RightPageX, Y = layout_.PageY;
     const int H = L + layout_.PageHeight;
-    // The lifting side and the landing side, and what lies on each.
-    const QPoint liftAt(forward ? Xr : Xl, Y - L), landAt(forward ? Xl : Xr, Y - L);
-    const QImage& liftFace = forward ? Pictures.RightPageBmp : Pictures.LeftPageBmp;
-    const QImage& landFace = forward ? Pictures.LeftPageBmp : Pictures.RightPageBmp;
     Canvas& screen = GetCanvas();
     CanvasLock lock(screen);
     QImage& image = screen.Image();
-    QRect written;
-    // Whole page-wide frames: the pointer may go either way, so the columns
-    // a frame leaves are always repainted.
-    if (pose.Phase == CurlPose::Lift) {
-        if (hand_.Stale || (hand_.Shown && hand_.Shown->Phase == CurlPose::Fall))
-            written |=
-                ComposeCurlFrame(image, landAt, PW, H, Pictures.CurlSaved, 0, landFace, L, {});
-        written |= ComposeCurlFrame(
-            image, liftAt, PW, H, Pictures.CurlUnder, 0, liftFace, L,
-            forward ? ForwardLiftColumns(PW, pose.Width) : BackLiftColumns(PW, PW, pose.Width));
-    } else {
-        if (hand_.Stale || !hand_.Shown || hand_.Shown->Phase == CurlPose::Lift)
-            written |=
-                ComposeCurlFrame(image, liftAt, PW, H, Pictures.CurlUnder, 0, liftFace, L, {});
-        CurlColumns columns =
-            forward ? ForwardFallColumns(PW, pose.Width) : BackFallColumns(PW, pose.Width);
+    // A side's frame spans w columns out from the spine: the page's own and
+    // those the side's last frame covered, as the animation's frames do. A
+    // width below 0 draws the side bare.
+    const auto liftFrame = [&](int w, int c) {
+        if (w <= 0)
+            return QRect();
         if (forward)
-            columns.FirstColumn += PW - pose.Width;  // right edge at the spine
-        written |=
-            ComposeCurlFrame(image, landAt, PW, H, Pictures.CurlSaved, 0, landFace, L, columns);
+            return ComposeCurlFrame(image, {Xr, Y - L}, w, H, Pictures.CurlUnder, 0,
+                                    Pictures.RightPageBmp, L,
+                                    c < 0 ? CurlColumns{} : ForwardLiftColumns(PW, c));
+        return ComposeCurlFrame(image, {Xl + PW - w, Y - L}, w, H, Pictures.CurlUnder, w - PW,
+                                Pictures.LeftPageBmp, L,
+                                c < 0 ? CurlColumns{} : BackLiftColumns(PW, w, c));
+    };
+    const auto fallFrame = [&](int w, int l) {
+        if (w <= 0)
+            return QRect();
+        if (forward) {
+            CurlColumns columns;
+            if (l >= 0) {
+                columns = ForwardFallColumns(PW, l);
+                columns.FirstColumn += w - l;  // the page's right edge at the spine
+            }
+            return ComposeCurlFrame(image, {Xl + PW - w, Y - L}, w, H, Pictures.CurlSaved, w - PW,
+                                    Pictures.LeftPageBmp, L, columns);
+        }
+        return ComposeCurlFrame(image, {Xr, Y - L}, w, H, Pictures.CurlSaved, 0,
+                                Pictures.RightPageBmp, L,
+                                l < 0 ? CurlColumns{} : BackFallColumns(PW, l));
+    };
+    QRect written;
+    if (pose.Phase == CurlPose::Lift) {
+        written |= fallFrame(hand_.FallDrawn, -1);
+        written |= liftFrame(std::max(hand_.LiftDrawn, pose.Width), pose.Width);
+        hand_.FallDrawn = 0;
+        hand_.LiftDrawn = pose.Width;
+    } else {
+        written |= liftFrame(hand_.LiftDrawn, -1);
+        written |= fallFrame(std::max(hand_.FallDrawn, pose.Width), pose.Width);
+        hand_.LiftDrawn = 0;
+        hand_.FallDrawn = pose.Width;
         if (!hand_.SoundPlayed) {
             hand_.SoundPlayed = true;
             PlayTurnSound();
         }
     }
     hand_.Shown = pose;
-    hand_.Stale = false;
     ShowFrame(written, pose.Phase == CurlPose::Lift ? 0 : 2);
 }
 
@@ -317,7 +338,7 @@ void TVudadezEroz::EndHand() {
         hand_.FrameTimer->stop();
     hand_.Drag.reset();
     hand_.Shown.reset();
-    hand_.Stale = false;
+    hand_.FrameCost = 0;
     hand_.SoundPlayed = false;
     hand_.RestScreen = QImage();
     hand_.RestFace = QImage();

@@ -246,11 +246,13 @@ class TVudadezEroz : public Form {
         ClickRecognizer Click;
         bool Closing = false;  // the turn would close the book
         bool PagesIn = false;
-        bool Stale = false;  // the pages came in: both sides are drawn again
         bool SoundPlayed = false;
         bool TimerHeld = false;
         std::optional<CurlPose> Shown;
+        // Columns out from the spine that each side's next frame repaints.
+        int LiftDrawn = 0, FallDrawn = 0;
         uint32_t LastFrame = 0;
+        int FrameCost = 0;  // ms the last frame took
         // The screen under the curl and the page picture the curl's other
         // face replaces, as the book lay before the page was taken.
         QImage RestScreen, RestFace;
