@@ -273,11 +273,19 @@ TEST_F(BookHandTest, AClickStillTurnsAndADragEndsCleanly) {
     EXPECT_EQ(book->Turn.CurrentPage, 2);
     EXPECT_TRUE(Shot() == resting);
 
+    // One finger does what the mouse does.
+    static QPointingDevice* finger = QTest::createTouchDevice();
+    QTest::touchEvent(book.get(), finger).press(0, corner);
+    QTest::touchEvent(book.get(), finger).move(0, corner - QPoint(100, 0));
+    QTest::touchEvent(book.get(), finger).move(0, {b.LeftPageX + 100, b.PageY + 300});
+    QTest::touchEvent(book.get(), finger).release(0, {b.LeftPageX + 100, b.PageY + 300});
+    EXPECT_EQ(book->Turn.CurrentPage, 4);
+
     // Esc: the page falls back, then the program leaves as ever.
     Press(corner);
     QTest::mouseMove(book.get(), corner - QPoint(100, 0));
     Key(Qt::Key_Escape);
-    EXPECT_EQ(book->Turn.CurrentPage, 2);
+    EXPECT_EQ(book->Turn.CurrentPage, 4);
     EXPECT_EQ(book->Turn.Busy, 0);
     EXPECT_EQ(book->GetCanvas().Image().pixel(10, 10), 0xff000000u) << "the blinds closed";
     QTest::mouseRelease(book.get(), Qt::LeftButton, {}, corner);
