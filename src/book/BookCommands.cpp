@@ -35,7 +35,8 @@ int TVudadezEroz::HotPictureNumber() const {
 }
 
 void TVudadezEroz::FormMouseDown(Qt::MouseButton button, int x, int y) {
-    if (Turn.Busy || Turn.Turning)
+    // Another button while the left one holds a page, or may, does nothing.
+    if (Turn.Busy || Turn.Turning || hand_.Drag)
         return;
     if (Turn.Tag == 0)
         FormMouseMove(x, y);
