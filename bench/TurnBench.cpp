@@ -4,12 +4,15 @@
 // 3840 x 2160 screen reached as 1920 x 1080 at scale 2 (a second run of this
 // program) beside the same screen unscaled. Then the real book window at
 // 3840 x 2160: the time from Space to the first frame of the turn, with the
-// pages' decode still in the way and without it.
+// pages' decode still in the way and without it; and a page held by hand:
+// one pointer move to the frame composed and shown, beside a memcpy of the
+// frame, and the window thread's busy share at 120 moves a second.
 //
-//   build/bench/bench_turn
+//   build/bench/bench_turn [--hand]    (--hand: the page held by hand only)
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QMouseEvent>
 #include <QProcess>
 #include <algorithm>
 #include <chrono>
@@ -17,6 +20,7 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "BenchTimer.h"
@@ -157,9 +161,8 @@ std::string MakeAlbum(const std::string& folder) {
     return path;
 }
 
-void SpaceToFirstFrame() {
+void SpaceToFirstFrame(const std::string& path) {
     using namespace pagora;
-    const std::string path = MakeAlbum(QDir::tempPath().toStdString());
     AlbumProfile profile;
     profile.PageCount = 8;
     TVudadezErozNew book(nullptr, 0, 0, &profile, AlbumArchive::OpenAt(path, 0),
@@ -193,6 +196,84 @@ void SpaceToFirstFrame() {
     book.hide();
 }
 
+// A page of the real book held by its corner and moved across the spread.
+void HandMoves(const std::string& path, double animatedMs) {
+    using namespace pagora;
+    AlbumProfile profile;
+    profile.PageCount = 8;
+    TVudadezErozNew book(nullptr, 0, 0, &profile, AlbumArchive::OpenAt(path, 0),
+                         QString::fromStdString(path));
+    book.Settings.TurnTime = 0;
+    book.Settings.BackRangOn = 0;
+    book.FirstPaint = false;
+    book.ShowFullScreen();
+    ProcessMessages();
+    book.lblDownClick();
+    WaitUntil([&] { return book.Loader->Idle(); });
+    ProcessMessages();
+
+    const BookLayout& b = book.Layout();
+    const int PW = b.PageWidth, spine = b.RightPageX, y = b.PageY + b.PageHeight - 40;
+    ulong stamp = 1000;
+    auto send = [&](QEvent::Type type, int x) {
+        const Qt::MouseButtons held =
+            type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton;
+        QMouseEvent event(type, QPointF(x, y), QPointF(x, y),
+                          type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton, held,
+                          Qt::NoModifier);
+        event.setTimestamp(stamp += 8);
+        QApplication::sendEvent(&book, &event);
+    };
+    // The book is laid out in device pixels and shown unscaled here.
+    send(QEvent::MouseButtonPress, spine + PW - 5);
+    send(QEvent::MouseMove, spine + PW - 40);
+    WaitUntil([&] { return book.Loader->Idle(); });
+    ProcessMessages();
+
+    // Across the spread from the free edge, one move a refresh period apart so
+    // each one draws.
+    constexpr int kMoves = 40;
+    std::vector<double> drawn;
+    for (int i = 0; i < kMoves; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        const int x = spine + PW - 60 - i * (2 * PW - 120) / kMoves;
+        const auto start = Clock::now();
+        send(QEvent::MouseMove, x);
+        drawn.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+    }
+    std::sort(drawn.begin(), drawn.end());
+    const size_t bytes = size_t(PW) * (b.CurlLift + b.PageHeight) * 4;
+    std::vector<uint8_t> from(bytes, 7), to(bytes, 1);
+    const double floorMs = BestMs([&] { std::memcpy(to.data(), from.data(), bytes); }, 9);
+
+    // 120 moves a second for a second, back across: the time the window
+    // thread spends on them and on the frames they lead to.
+    constexpr int kRate = 120;
+    double busy = 0;
+    const auto begin = Clock::now();
+    for (int i = 0; i < kRate; ++i) {
+        std::this_thread::sleep_until(begin + std::chrono::microseconds(i * 1000000 / kRate));
+        const auto start = Clock::now();
+        send(QEvent::MouseMove, spine - PW + 60 + i * (2 * PW - 120) / kRate);
+        ProcessMessages();
+        busy += std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+    }
+    const double wall = std::chrono::duration<double, std::milli>(Clock::now() - begin).count();
+    send(QEvent::MouseButtonRelease, spine + PW - 40);  // falls back at once (no turn time)
+
+    std::printf("\na page held by hand at %d x %d (page %d wide, frame %.1f MB):\n", kScreenW,
+                kScreenH, PW, bytes / 1e6);
+    std::printf("  memcpy of the frame (floor)           %8.3f ms\n", floorMs);
+    std::printf(
+        "  one move, frame composed and shown    %8.3f ms median, %.3f best  x%.2f of "
+        "floor, x%.2f of an animated frame (%.3f ms)\n",
+        drawn[drawn.size() / 2], drawn.front(), drawn[drawn.size() / 2] / floorMs,
+        drawn[drawn.size() / 2] / animatedMs, animatedMs);
+    std::printf("  %d moves a second                    window thread busy %4.1f%% of the time\n",
+                kRate, 100 * busy / wall);
+    book.hide();
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -207,6 +288,13 @@ int main(int argc, char** argv) {
         return 0;
     }
     QApplication app(argc, argv);
+    if (argc > 1 && std::strcmp(argv[1], "--hand") == 0) {
+        // The page held by hand alone, beside the animated frame at 3840 x 2160.
+        const double animated = Curl(kScreenW, kScreenH, false);
+        HandMoves(MakeAlbum(QDir::tempPath().toStdString()), animated);
+        QFile::remove(config);
+        return 0;
+    }
     std::printf("curl frames, per frame (the frame period is %.0f ms)\n", kFramePeriodMs);
     double unscaled = 0;
     for (auto [w, h] : {std::pair{1024, 768}, {1920, 1080}, {3840, 2160}})
@@ -221,7 +309,9 @@ int main(int argc, char** argv) {
     std::printf("  unscaled                            %8.3f ms\n", unscaled);
     std::printf("  1920 x 1080 at scale 2              %8.3f ms  x%.2f of unscaled\n", scaled,
                 scaled / unscaled);
-    SpaceToFirstFrame();
+    const std::string album = MakeAlbum(QDir::tempPath().toStdString());
+    SpaceToFirstFrame(album);
+    HandMoves(album, unscaled);
     QFile::remove(config);
     return 0;
 }

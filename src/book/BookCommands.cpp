@@ -36,7 +36,8 @@ int TVudadezEroz::HotPictureNumber() const {
 }
 
 void TVudadezEroz::FormMouseDown(Qt::MouseButton button, int x, int y) {
-    if (Turn.Busy || Turn.Turning)
+    // Another button while the left one holds a page, or may, does nothing.
+    if (Turn.Busy || Turn.Turning || hand_.Drag)
         return;
     if (Turn.Tag == 0)
         FormMouseMove(x, y);
@@ -47,6 +48,13 @@ void TVudadezEroz::FormMouseDown(Qt::MouseButton button, int x, int y) {
     }
     if (button != Qt::LeftButton)
         return;
+    // A press that may take the page acts when it is let go without moving.
+    if (Turn.Tag == 0 && HoldPress(x, y))
+        return;
+    ActOnZone();
+}
+
+void TVudadezEroz::ActOnZone() {
     switch (Hover.HotZone) {
         case HotZone::BackCorner:
             lblUPClick();
@@ -87,6 +95,7 @@ void TVudadezEroz::NAllScreenClick() {
 void TVudadezEroz::NSmallPicClick() {
     if (PictureCount() == 0 || RowseForm == nullptr || Turn.Turning)
         return;
+    DropHand(false);
     // The show turns the hidden book on, and is as it was on the way back.
     SlideShow.TimerWasOn = SlideShow.BookTimer.Enabled() ? 1 : 0;
     ShowBrowserView();

@@ -47,20 +47,37 @@ std::vector<ZoneRect> TVudadezEroz::LabelRects() const {
     return rects;
 }
 
+namespace {
+
+const std::vector<HotSpotRecord>& Spots(
+    const std::shared_ptr<const std::vector<HotSpotRecord>>& info) {
+    static const std::vector<HotSpotRecord> kNoSpots;
+    return info ? *info : kNoSpots;
+}
+
+}  // namespace
+
+BookZone TVudadezEroz::ZoneAt(int X, int Y) const {
+    const std::vector<ZoneRect> labels = LabelRects();
+    const BookScene scene{layout_,         Turn.CurrentPage, Turn.PageCount,   Turn.LeftStack,
+                          Turn.RightStack, Spots(LeftInfo),  Spots(RightInfo), labels};
+    return FindZone(scene, X, Y);
+}
+
 void TVudadezEroz::FormMouseMove(int X, int Y) {
+    // A press on a page's outer part: the pointer holds the page.
+    if (hand_.Drag) {
+        if (!Turn.Turning)
+            HandMove(X, Y);
+        return;
+    }
     // Nothing under the pointer changes while a page is in the air.
     if (Turn.Turning || !BookHint)
         return;
-    static const std::vector<HotSpotRecord> kNoSpots;
-    const std::vector<HotSpotRecord>& left = LeftInfo ? *LeftInfo : kNoSpots;
-    const std::vector<HotSpotRecord>& right = RightInfo ? *RightInfo : kNoSpots;
-    const std::vector<ZoneRect> labels = LabelRects();
-    const BookScene scene{
-        layout_, Turn.CurrentPage, Turn.PageCount, Turn.LeftStack, Turn.RightStack, left, right,
-        labels};
-    const BookZone zone = FindZone(scene, X, Y);
+    const BookZone zone = ZoneAt(X, Y);
     const HotSpotRecord* spot =
-        zone.Spot >= 0 ? &(zone.Side == PageSide::Left ? left : right)[zone.Spot] : nullptr;
+        zone.Spot >= 0 ? &Spots(zone.Side == PageSide::Left ? LeftInfo : RightInfo)[zone.Spot]
+                       : nullptr;
     ShowZone(zone, spot, X, Y);
 }
 

@@ -45,6 +45,10 @@ void TVudadezEroz::lblDownClick() {
     TurnForward();
     if (exiting_)
         return;
+    ShowSpreadForward();
+}
+
+void TVudadezEroz::ShowSpreadForward() {
     if (Turn.CurrentPage > 0) {
         lblUP.SetVisible(true);
         NUpPage->setEnabled(true);
@@ -70,6 +74,10 @@ void TVudadezEroz::lblUPClick() {
     TurnBack();
     if (exiting_)
         return;
+    ShowSpreadBack();
+}
+
+void TVudadezEroz::ShowSpreadBack() {
     if (Turn.CurrentPage < Turn.PageCount) {
         lblDown.SetVisible(true);
         NDownPage->setEnabled(true);
@@ -184,6 +192,7 @@ void TVudadezEroz::FormKeyDown(int key, Qt::KeyboardModifiers modifiers) {
             JumpTurn(ClosedBackPage());
             break;
         case Qt::Key_Escape:
+            DropHand(true);
             NExitClick();
             break;
         case Qt::Key_F11:

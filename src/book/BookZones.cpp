@@ -1,5 +1,7 @@
 #include "book/BookZones.h"
 
+#include <algorithm>
+
 #include "layout/HotSpotScale.h"
 
 namespace pagora {
@@ -8,6 +10,8 @@ namespace {
 
 // How far in from a page's free edge its corner reaches.
 constexpr int kCornerStrip = 16;
+// The outer part of a page that a drag takes, as a share of its width.
+constexpr int kGrabShare = 5;
 
 bool Inside(int64_t left, int64_t top, int64_t width, int64_t height, int x, int y) {
     return left <= x && x <= left + width && top <= y && y <= top + height;
@@ -75,6 +79,10 @@ BookZone HitTestPage(const BookScene& scene, PageSide side, int px, int py, int 
 
 }  // namespace
 
+int GrabBand(int pageWidth) {
+    return std::max(kCornerStrip, pageWidth / kGrabShare);
+}
+
 BookZone FindZone(const BookScene& scene, int x, int y) {
     const BookLayout& b = scene.Layout;
     if (scene.CurrentPage > scene.PageCount)
@@ -83,19 +91,25 @@ BookZone FindZone(const BookScene& scene, int x, int y) {
     const int picX = left ? b.LeftPageX + b.LeftPicX : b.RightPageX + b.RightPicX;
     BookZone zone = HitTestPage(scene, left ? PageSide::Left : PageSide::Right, x - picX,
                                 y - b.PageY - b.PicY, x, y);
-    if (zone.Zone != HotZone::Nothing)
+    if (zone.Zone == HotZone::Stack)
         return zone;
 
+    // How far in from the free edge of the page under the point; none where
+    // no page could turn that way.
     const bool pageRows = y >= b.PageY && y <= b.PageY + b.PageHeight;
     const int rightEdge = b.RightPageX + b.PageWidth;
-    if (left && scene.CurrentPage > 0 && pageRows && x >= b.LeftPageX &&
-        x <= b.LeftPageX + kCornerStrip)
-        zone.Zone = HotZone::BackCorner;
-    else if (!left && scene.CurrentPage != scene.PageCount && pageRows &&
-             x >= rightEdge - kCornerStrip && x <= rightEdge)
-        zone.Zone = HotZone::NextCorner;
+    int inward = -1;
+    if (left && scene.CurrentPage > 0 && pageRows && x >= b.LeftPageX)
+        inward = x - b.LeftPageX;
+    else if (!left && scene.CurrentPage != scene.PageCount && pageRows && x <= rightEdge)
+        inward = rightEdge - x;
+    zone.Grab = inward >= 0 && inward <= GrabBand(b.PageWidth);
     if (zone.Zone != HotZone::Nothing)
         return zone;
+    if (inward >= 0 && inward <= kCornerStrip) {
+        zone.Zone = left ? HotZone::BackCorner : HotZone::NextCorner;
+        return zone;
+    }
     for (size_t i = 0; i < scene.Labels.size(); ++i) {
         const ZoneRect& r = scene.Labels[i];
         if (Inside(r.Left, r.Top, r.Width - 1, r.Height - 1, x, y)) {

@@ -49,9 +49,15 @@ struct BookZone {
     int JumpPage = 0;
     // For a label, its index in the scene's labels.
     int Label = -1;
+    // On the outer part of Side's page, where a drag takes the page.
+    bool Grab = false;
 
     bool operator==(const BookZone&) const = default;
 };
+
+// The outer part of a page that a drag takes: its free edge's band, a fifth
+// of the page, never narrower than the corner.
+int GrabBand(int pageWidth);
 
 // The zone at screen point (x, y). A book closed at its back cover has none;
 // a corner that would turn past either cover is nothing; stacks win over hot

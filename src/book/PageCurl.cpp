@@ -12,6 +12,10 @@ namespace pagora {
 
 namespace {
 
+// The fall's angle at the end of its phase, past a right angle so that the
+// page overshoots and settles.
+constexpr double kFallAngle = 1.67;
+
 // The spine-side shape of the lifted page: a wider ellipse the more the page
 // is squeezed.
 int CurlAxis(int width, int pageWidth) {
@@ -42,7 +46,20 @@ int LiftWidth(int pageWidth, int phaseTime, int elapsed) {
 int FallWidth(int pageWidth, int phaseTime, int elapsed) {
     if (phaseTime <= 0)
         return pageWidth;
-    return RoundHalfEven(std::sin(1.67 * elapsed / phaseTime) * pageWidth);
+    return RoundHalfEven(std::sin(kFallAngle * elapsed / phaseTime) * pageWidth);
+}
+
+int LiftTimeAt(int pageWidth, int phaseTime, int width) {
+    if (pageWidth <= 0)
+        return phaseTime;
+    return int(int64_t{phaseTime} * (pageWidth - std::clamp(width, 0, pageWidth)) / pageWidth);
+}
+
+int FallTimeAt(int pageWidth, int phaseTime, int width) {
+    if (pageWidth <= 0)
+        return phaseTime;
+    const double ratio = std::clamp(double(width) / pageWidth, 0.0, 1.0);
+    return int(std::asin(ratio) / kFallAngle * phaseTime);
 }
 
 CurlColumns ForwardLiftColumns(int pageWidth, int c) {

@@ -21,6 +21,10 @@ int LiftWidth(int pageWidth, int phaseTime, int elapsed);
 // The width in a fall frame: round(sin(1.67 t / T) * pageWidth). The angle
 // passes a right angle, so the page overshoots its width and settles back.
 int FallWidth(int pageWidth, int phaseTime, int elapsed);
+// The time into each phase at which the page is that wide: where a page let
+// go by hand goes on from.
+int LiftTimeAt(int pageWidth, int phaseTime, int width);
+int FallTimeAt(int pageWidth, int phaseTime, int width);
 
 // A page turning forward rises on the right from its free edge and lands on
 // the left; one turning back is the mirror image. For a lift frame c is the

@@ -75,6 +75,10 @@ void TVudadezEroz::TurnForward() {
     AnimateTurnForward();
     if (exiting_)
         return;
+    EndTurnForward();
+}
+
+void TVudadezEroz::EndTurnForward() {
     QueuePages(Turn.CurrentPage + 2, PageDirection::Forward);
     DrawRightStack(GetCanvas());
     DrawLeftStack();
@@ -91,6 +95,10 @@ void TVudadezEroz::TurnBack() {
     AnimateTurnBack();
     if (exiting_)
         return;
+    EndTurnBack();
+}
+
+void TVudadezEroz::EndTurnBack() {
     QueuePages(Turn.CurrentPage - 2, PageDirection::Backward);
     DrawLeftStack();
     DrawRightStack(GetCanvas());
@@ -229,6 +237,16 @@ void TVudadezEroz::AnimateTurnForward() {
     LandCurl(Xl, Pictures.LeftPageBmp, Pictures.RightPageBmp);
 }
 
+void TVudadezEroz::EraseLeftStack() {
+    const int Xl = layout_.LeftPageX, Xr = layout_.RightPageX, Y = layout_.PageY,
+              PH = layout_.PageHeight;
+    Canvas& screen = GetCanvas();
+    screen.CopyRect(QRect(Xl - 30, Y, 30, PH + 30), Pictures.Background,
+                    QRect(Xl - 30, Y, 30, PH + 30));
+    screen.CopyRect(QRect(Xl - 30, Y + PH, Xr - Xl + 30, 30), Pictures.Background,
+                    QRect(Xl - 30, Y + PH, Xr - Xl + 30, 30));
+}
+
 void TVudadezEroz::AnimateTurnBack() {
     const bool closing = Turn.CurrentPage == 0;
     const int PW = layout_.PageWidth, PH = layout_.PageHeight, L = layout_.CurlLift;
@@ -260,13 +278,8 @@ void TVudadezEroz::AnimateTurnBack() {
             RightInfo.reset();
         }
     }
-    if (closing) {
-        // The left stack goes with the last page.
-        screen.CopyRect(QRect(Xl - 30, Y, 30, PH + 30), Pictures.Background,
-                        QRect(Xl - 30, Y, 30, PH + 30));
-        screen.CopyRect(QRect(Xl - 30, Y + PH, Xr - Xl + 30, 30), Pictures.Background,
-                        QRect(Xl - 30, Y + PH, Xr - Xl + 30, 30));
-    }
+    if (closing)
+        EraseLeftStack();
     // Lift on the left, right-aligned at the spine; no messages meanwhile.
     const int w = Lift([&](int w, int c, int) {
         if (c < 20)

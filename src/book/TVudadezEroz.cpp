@@ -221,6 +221,7 @@ void TVudadezEroz::FormCreate() {
     WaitUntil([this] { return Music.Player->Tag != 1; }, Music.MusicThread.get());
     Loader =
         std::make_unique<TLoadThread>(*Archive, PageSlots, layout_.PicWidth, layout_.PicHeight);
+    Loader->Delivered = [this](int slot, int64_t page) { SlotPages[slot] = page; };
     QueuePages(2, PageDirection::Forward);
     Progress(flash, 100);
 

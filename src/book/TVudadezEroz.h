@@ -5,9 +5,11 @@
 #include <QImage>
 #include <QMenu>
 #include <QString>
+#include <QTimer>
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -18,6 +20,7 @@
 #include "book/BookSettings.h"
 #include "book/BookZones.h"
 #include "book/LoadThread.h"
+#include "book/PageDrag.h"
 #include "book/PageSlot.h"
 #include "book/PageStacks.h"
 #include "book/PictureExport.h"
@@ -66,6 +69,9 @@ class TVudadezEroz : public Form {
     // The pointer moved to, or pressed at, a point of the canvas.
     void PointAt(int x, int y) { FormMouseMove(x, y); }
     void PressAt(Qt::MouseButton button, int x, int y) { FormMouseDown(button, x, y); }
+    void ReleaseAt(Qt::MouseButton button, int x, int y) { FormMouseUp(button, x, y); }
+    // A page is held by hand and follows the pointer.
+    bool HandTurning() const { return hand_.Drag && hand_.Drag->Started(); }
 
     // The page commands.
     void lblDownClick();
@@ -148,7 +154,10 @@ class TVudadezEroz : public Form {
     void FormMouseMove(int x, int y) override;
     void FormMouseWheel(int delta, int x, int y) override;
     void FormSwipe(int direction) override;
+    void FormMouseUp(Qt::MouseButton button, int x, int y) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
 
     void DrawRightStack(Canvas& canvas);
     void DrawLeftStack();
@@ -172,9 +181,17 @@ class TVudadezEroz : public Form {
     // that ended.
     void MediaplayerEnd();
     void NextTrack();
-    // Turning pages: one spread forward or back, with the curl.
+    // Turning pages: one spread forward or back, with the curl; what follows
+    // a turn once the page has landed (preload, stacks); and the labels and
+    // counter after it.
     void TurnForward();
     void TurnBack();
+    void EndTurnForward();
+    void EndTurnBack();
+    void ShowSpreadForward();
+    void ShowSpreadBack();
+    // A closing turn back takes the left stack with the last page.
+    void EraseLeftStack();
     void LayoutBook(QSize screen);
     void CreateBuffers();
     void LoadBookPictures();
@@ -208,6 +225,47 @@ class TVudadezEroz : public Form {
     // A frame of the curl, composed in place on the window's buffer, is shown.
     void ShowFrame(const QRect& written, int phase);
     void SetTurnStacks();
+    // What a left click does on the zone the hover test found.
+    void ActOnZone();
+    BookZone ZoneAt(int x, int y) const;
+
+    // A page taken by hand (BookDrag.cpp): a press on a page's outer part or
+    // a hot spot waits to see whether it becomes a drag or stays a click.
+    bool HoldPress(int x, int y);
+    void HandMove(int x, int y);
+    void StartHandTurn();
+    // The page at a pose, drawn with the curl's own frames.
+    void DrawHandPose(CurlPose pose);
+    void ShowHandPose();
+    // The pages under the turning one, once the loader has them.
+    bool PasteHandPages();
+    void FinishHandTurn();
+    void FallBackHand(bool animated);
+    // Lets go of the page: it falls back, animated or at once.
+    void DropHand(bool animated);
+    void EndHand();
+    // Frames of one phase for the times from `from` toward `to`, at the
+    // animation's pace.
+    void Pace(int from, int to, const std::function<void(int t)>& frame);
+    struct HandState {
+        std::optional<PageDrag> Drag;
+        bool CanTurn = false;  // pressed on a page's outer part
+        ClickRecognizer Click;
+        bool Closing = false;  // the turn would close the book
+        bool PagesIn = false;
+        bool SoundPlayed = false;
+        bool TimerHeld = false;
+        std::optional<CurlPose> Shown;
+        // Columns out from the spine that each side's next frame repaints.
+        int LiftDrawn = 0, FallDrawn = 0;
+        uint32_t LastFrame = 0;
+        int FrameCost = 0;  // ms the last frame took
+        // The screen under the curl and the page picture the curl's other
+        // face replaces, as the book lay before the page was taken.
+        QImage RestScreen, RestFace;
+        QTimer* FrameTimer = nullptr;
+    } hand_;
+
     // Returns to spread 2 from the back cover with one turn.
     void StartCommand();
     void JumpToPage();
@@ -254,6 +312,8 @@ class TVudadezEroz : public Form {
     std::string WorkFolder;
     AlbumProfile Profile;
     PageSlot PageSlots[4];
+    // The page each slot last received, -1 before any.
+    int64_t SlotPages[4] = {-1, -1, -1, -1};
     FileDialogRequest SavePictureDialog;
     std::unique_ptr<AlbumArchive> Archive;
 };

@@ -50,16 +50,19 @@ QPoint Form::GlobalFromDevice(QPoint device) const {
 }
 
 void Form::mousePressEvent(QMouseEvent* event) {
+    pointerTime_ = int64_t(event->timestamp());
     const QPoint at = Scale().DevicePoint(event->position());
     Guarded([&] { FormMouseDown(event->button(), at.x(), at.y()); });
 }
 
 void Form::mouseMoveEvent(QMouseEvent* event) {
+    pointerTime_ = int64_t(event->timestamp());
     const QPoint at = Scale().DevicePoint(event->position());
     Guarded([&] { FormMouseMove(at.x(), at.y()); });
 }
 
 void Form::mouseReleaseEvent(QMouseEvent* event) {
+    pointerTime_ = int64_t(event->timestamp());
     const QPoint at = Scale().DevicePoint(event->position());
     Guarded([&] { FormMouseUp(event->button(), at.x(), at.y()); });
 }

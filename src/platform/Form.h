@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <cstdint>
 #include <functional>
 
 #include "platform/BufferedWidget.h"
@@ -42,6 +43,9 @@ class Form : public BufferedWidget {
     void SetTouchPadNotches(bool on) { wheel_.SetTouchPadNotches(on); }
     // Return false to keep the window open.
     virtual bool FormCloseQuery() { return true; }
+    // When the mouse event being handled happened, in milliseconds of the
+    // event clock: for pointer speeds, unaffected by how late it is handled.
+    int64_t PointerTime() const { return pointerTime_; }
 
     void PaintContent() override { FormPaint(); }
     void keyPressEvent(QKeyEvent* event) override;
@@ -53,6 +57,7 @@ class Form : public BufferedWidget {
 
   private:
     WheelGesture wheel_;
+    int64_t pointerTime_ = 0;
 };
 
 // A child area with its own canvas and painter, such as a splash's picture box.

@@ -7,7 +7,9 @@
 # floating toolbar shows its right tab only; on the first screen the viewer
 # then tours the picture viewer, which brings the left tab, and the browser,
 # which takes it away again, F10 goes back to the book, and the right tab's
-# exit button ends the program with status 0 instead.
+# exit button ends the program with status 0 instead. On the second, the
+# first spread's right page is taken by its corner and held part way over
+# (drag-2048x1536-at-2.png), then let go.
 #
 #   xvfb-smoke.sh VIEWER KFA ALBUM PROBE [OUT_FOLDER]
 #
@@ -142,6 +144,25 @@ run() {  # SIZE SCALE escape|toolbar
         exit_y=$(awk -v s="$scale" 'BEGIN { printf "%d", 9 * s }')
         xdotool mousemove "$exit_x" "$exit_y" click 1 || fail "xdotool"
     else
+        # A page taken by its lower corner and held part way over: the
+        # screenshot is kept to look at. Then it is let go and falls back.
+        local px py pw ph cx cy
+        px=$(sed -n 's/^layout .*RightPageX=\([0-9]*\).*/\1/p' "$log")
+        py=$(sed -n 's/^layout .*PageY=\([0-9]*\).*/\1/p' "$log")
+        pw=$(sed -n 's/^layout .*PageWidth=\([0-9]*\).*/\1/p' "$log")
+        ph=$(sed -n 's/^layout .*PageHeight=\([0-9]*\).*/\1/p' "$log")
+        [ -n "$px" ] && [ -n "$py" ] && [ -n "$pw" ] && [ -n "$ph" ] || fail "no layout line"
+        xdotool mousemove $((w / 2)) $((h - 2)) key space || fail "xdotool"
+        QT_SCALE_FACTOR=1 "$probe" --still "$run/turned.png" || fail "screenshot after Space"
+        cx=$((px + pw - 6)) cy=$((py + ph - 6))
+        xdotool mousemove "$cx" "$cy" mousedown 1 mousemove $((cx - 20)) $((cy - 8)) \
+            mousemove $((cx - pw / 4)) $((cy - ph / 16)) \
+            mousemove $((cx - pw / 2)) $((cy - ph / 10)) || fail "xdotool"
+        QT_SCALE_FACTOR=1 "$probe" --still "$work/drag-$size-at-$scale.png" ||
+            fail "screenshot of the page held by hand"
+        xdotool mouseup 1 mousemove $((w / 2)) $((h - 2)) || fail "xdotool"
+        QT_SCALE_FACTOR=1 "$probe" --still "$run/fallen-back.png" || fail "screenshot after the drag"
+        cmp -s "$run/turned.png" "$run/fallen-back.png" || fail "the page let go did not fall back"
         xdotool mousemove $((w / 2)) $((h / 2)) key Escape || fail "xdotool"
     fi
     status=""

@@ -7,6 +7,7 @@
 #include <QDialog>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QTest>
 #include <QTimer>
 #include <filesystem>
 #include <optional>
@@ -66,6 +67,7 @@ class BookPointerTest : public BookWindowTest {
     void Move(int x, int y) { Mouse(QEvent::MouseMove, x, y); }
     void Click(int x, int y, Qt::MouseButton button = Qt::LeftButton) {
         Mouse(QEvent::MouseButtonPress, x, y, button);
+        Mouse(QEvent::MouseButtonRelease, x, y, button);
     }
     // Screen positions of a point of the right page's and the left page's picture.
     int RightX(int px) const { return book->Layout().RightPageX + book->Layout().RightPicX + px; }
@@ -258,6 +260,25 @@ TEST_F(BookPointerTest, KeysOpenTheOtherViewsAndTheOptions) {
         EXPECT_EQ(book->Hover.HotZone, HotZone::Nothing) << name;
         EXPECT_EQ(ViewMode, View::Book) << name;
     }
+}
+
+TEST_F(BookPointerTest, ADragFromInsideAPictureOpensNothing) {
+    Open(20, 0);
+    Key(Qt::Key_Space);
+    ViewMode = View::Book;
+    const int opened = PicViewForm->PictureNo;
+    QTest::mousePress(book.get(), Qt::LeftButton, {}, {RightX(60), PicY(60)});
+    QTest::mouseMove(book.get(), {RightX(160), PicY(90)});
+    QTest::mouseRelease(book.get(), Qt::LeftButton, {}, {RightX(160), PicY(90)});
+    EXPECT_EQ(ViewMode, View::Book);
+    EXPECT_EQ(PicViewForm->PictureNo, opened);
+    EXPECT_EQ(book->Turn.CurrentPage, 2);
+    // From a picture on the page's outer part the drag takes the page instead.
+    QTest::mousePress(book.get(), Qt::LeftButton, {}, {LeftX(20), PicY(30)});
+    QTest::mouseMove(book.get(), {LeftX(20) + 600, PicY(30)});
+    QTest::mouseRelease(book.get(), Qt::LeftButton, {}, {LeftX(20) + 600, PicY(30)}, 300);
+    EXPECT_EQ(ViewMode, View::Book);
+    EXPECT_EQ(book->Turn.CurrentPage, 0);
 }
 
 TEST_F(BookPointerTest, KeysInOtherWindowsReachTheBookButNotThoseInDialogs) {

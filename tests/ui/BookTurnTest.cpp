@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QGuiApplication>
 #include <QKeyEvent>
+#include <QTest>
 #include <memory>
 
 #include "BookWindow.h"
@@ -165,6 +166,129 @@ TEST_F(BookTurnTest, EscapeInTheMiddleOfATurnEndsIt) {
     EXPECT_EQ(book->Turn.Busy, 0);
     EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
     EXPECT_EQ(book->GetCanvas().Image().pixel(10, 10), 0xff000000u) << "the blinds closed";
+}
+
+// A page taken by its outer part and let go before the spine falls back to
+// the book as it lay; past the spine it lands as a key's turn would.
+struct HandCase {
+    const char* Name;
+    bool Forward;
+    int Reach;  // where the pointer goes, in pixels from the spine toward the page's free edge
+    bool TurnsOver;
+};
+
+void PrintTo(const HandCase& c, std::ostream* os) {
+    *os << c.Name;
+}
+
+class BookHandTest : public BookTurnTest, public testing::WithParamInterface<HandCase> {
+  protected:
+    QImage Shot() const { return book->GetCanvas().Image().copy(); }
+    void Press(QPoint at) { QTest::mousePress(book.get(), Qt::LeftButton, {}, at); }
+    // Held still long enough before letting go that it is no throw.
+    void Release(QPoint at) { QTest::mouseRelease(book.get(), Qt::LeftButton, {}, at, 300); }
+    // How wide the lifted page stands: its free edge rises above the page's
+    // top row, where the background shows beyond it.
+    int LiftedWidth(bool forward) const {
+        const BookLayout& b = book->Layout();
+        const int y = b.PageY - 2, spine = b.RightPageX;
+        for (int d = b.PageWidth; d > 0; --d) {
+            const int x = forward ? spine + d - 1 : spine - d;
+            if (Screen(x, y) != book->Pictures.Background.pixel(x, y))
+                return d;
+        }
+        return 0;
+    }
+};
+
+TEST_P(BookHandTest, PageFollowsThePointerAndLandsOrFallsBack) {
+    const HandCase& c = GetParam();
+    Open(20, 0);
+    Key(Qt::Key_Space);
+    Key(Qt::Key_Space);
+    // The spread a key turns to, and the one turned from, as keys leave them.
+    const int forwardKey = c.Forward ? Qt::Key_Space : Qt::Key_PageUp;
+    const int backKey = c.Forward ? Qt::Key_PageUp : Qt::Key_Space;
+    Key(forwardKey);
+    const QImage turned = Shot();
+    Key(backKey);
+    const QImage resting = Shot();
+    ASSERT_EQ(book->Turn.CurrentPage, 4);
+    book->Settings.TurnTime = 120;  // the page lands or falls back animated
+
+    const BookLayout& b = book->Layout();
+    const int spine = b.RightPageX, y = b.PageY + b.PageHeight - 20;
+    const int side = c.Forward ? 1 : -1;
+    Press({spine + side * (b.PageWidth - 5), y});
+    EXPECT_EQ(book->Turn.CurrentPage, 4) << "a press alone turns nothing";
+    const QPoint to(spine + side * c.Reach, y - 40);
+    QTest::mouseMove(book.get(), to);
+    EXPECT_TRUE(book->HandTurning());
+    EXPECT_EQ(book->Turn.Busy, 1);
+    EXPECT_EQ(book->cursor().shape(), Qt::ClosedHandCursor);
+    if (c.Reach > 0) {
+        EXPECT_NEAR(LiftedWidth(c.Forward), c.Reach, 2);
+    }
+    Key(c.Forward ? Qt::Key_PageUp : Qt::Key_Space);  // the commands wait
+    Release(to);
+
+    EXPECT_FALSE(book->HandTurning());
+    EXPECT_EQ(book->Turn.Busy, 0);
+    EXPECT_EQ(book->Turn.CurrentPage, c.TurnsOver ? 4 + 2 * side : 4);
+    EXPECT_TRUE(Shot() == (c.TurnsOver ? turned : resting)) << "the spread is exactly the key's";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Book, BookHandTest,
+    testing::Values(HandCase{"ForwardHeldAtThreeQuarters", true, 493 * 3 / 4, false},
+                    HandCase{"ForwardPastTheSpine", true, -100, true},
+                    HandCase{"BackHeldAtThreeQuarters", false, 493 * 3 / 4, false},
+                    HandCase{"BackPastTheSpine", false, -100, true}),
+    [](const testing::TestParamInfo<HandCase>& info) { return std::string(info.param.Name); });
+
+TEST_F(BookHandTest, AClickStillTurnsAndADragEndsCleanly) {
+    Open(20, 0);
+    const BookLayout& b = book->Layout();
+    const QPoint corner(b.RightPageX + b.PageWidth - 5, b.PageY + 300);
+    QTest::mouseClick(book.get(), Qt::LeftButton, {}, corner);
+    EXPECT_EQ(book->Turn.CurrentPage, 2);
+    book->SlideShow.BookTimer.SetEnabled(true);
+    const QImage resting = Shot();
+
+    // Losing the focus lets go of the page at once.
+    Press(corner);
+    QTest::mouseMove(book.get(), corner - QPoint(200, 0));
+    EXPECT_FALSE(book->SlideShow.BookTimer.Enabled()) << "the slide show waits";
+    QFocusEvent out(QEvent::FocusOut);
+    QApplication::sendEvent(book.get(), &out);
+    EXPECT_FALSE(book->HandTurning());
+    EXPECT_TRUE(Shot() == resting);
+    EXPECT_TRUE(book->SlideShow.BookTimer.Enabled());
+    book->SlideShow.BookTimer.SetEnabled(false);
+
+    // Let go outside the window: it falls back.
+    Press(corner);
+    QTest::mouseMove(book.get(), {b.LeftPageX + 40, b.PageY});
+    Release({-10, b.PageY});
+    EXPECT_EQ(book->Turn.CurrentPage, 2);
+    EXPECT_TRUE(Shot() == resting);
+
+    // One finger does what the mouse does.
+    static QPointingDevice* finger = QTest::createTouchDevice();
+    QTest::touchEvent(book.get(), finger).press(0, corner);
+    QTest::touchEvent(book.get(), finger).move(0, corner - QPoint(100, 0));
+    QTest::touchEvent(book.get(), finger).move(0, {b.LeftPageX + 100, b.PageY + 300});
+    QTest::touchEvent(book.get(), finger).release(0, {b.LeftPageX + 100, b.PageY + 300});
+    EXPECT_EQ(book->Turn.CurrentPage, 4);
+
+    // Esc: the page falls back, then the program leaves as ever.
+    Press(corner);
+    QTest::mouseMove(book.get(), corner - QPoint(100, 0));
+    Key(Qt::Key_Escape);
+    EXPECT_EQ(book->Turn.CurrentPage, 4);
+    EXPECT_EQ(book->Turn.Busy, 0);
+    EXPECT_EQ(book->GetCanvas().Image().pixel(10, 10), 0xff000000u) << "the blinds closed";
+    QTest::mouseRelease(book.get(), Qt::LeftButton, {}, corner);
 }
 
 TEST_F(BookTurnTest, ABookWithoutPagesStaysClosed) {

@@ -37,6 +37,11 @@ HotSpotRecord Spot(int left, int top, int width, int height) {
 BookZone Zone(HotZone zone, PageSide side, int spot = -1, int jump = 0, int label = -1) {
     return {zone, side, spot, jump, label};
 }
+// The same on a page's outer part, which a drag takes.
+BookZone Grab(BookZone zone) {
+    zone.Grab = true;
+    return zone;
+}
 
 struct ZoneCase {
     const char* Name;
@@ -67,6 +72,7 @@ TEST_P(BookZoneTest, PointFindsItsZone) {
     EXPECT_EQ(found.Spot, c.Expected.Spot);
     EXPECT_EQ(found.JumpPage, c.Expected.JumpPage);
     EXPECT_EQ(found.Label, c.Expected.Label);
+    EXPECT_EQ(found.Grab, c.Expected.Grab);
 }
 
 const auto L = PageSide::Left;
@@ -86,9 +92,20 @@ INSTANTIATE_TEST_SUITE_P(
     Book, BookZoneTest,
     testing::Values(
         // Corners: 16 pixels in from the free edges, all the page's rows.
-        ZoneCase{"NextCornerEndsInclusive", {}, kEdge - 16, 80 + 608, Zone(HotZone::NextCorner, R)},
-        ZoneCase{"NextCornerStripLeftOfIt", {}, kEdge - 17, 85, Zone(HotZone::Nothing, R)},
-        ZoneCase{"BackCorner", {}, 19 + 16, 80, Zone(HotZone::BackCorner, L)},
+        ZoneCase{"NextCornerEndsInclusive",
+                 {},
+                 kEdge - 16,
+                 80 + 608,
+                 Grab(Zone(HotZone::NextCorner, R))},
+        ZoneCase{"NextCornerStripLeftOfIt", {}, kEdge - 17, 85, Grab(Zone(HotZone::Nothing, R))},
+        // The outer fifth of a page is taken by a drag.
+        ZoneCase{"GrabBandInnerEdge", {}, kEdge - 493 / 5, 300, Grab(Zone(HotZone::Nothing, R))},
+        ZoneCase{"PastTheGrabBand", {}, kEdge - 493 / 5 - 1, 300, Zone(HotZone::Nothing, R)},
+        ZoneCase{"GrabBandNotBelowThePage", {}, kEdge - 30, 80 + 609, Zone(HotZone::Nothing, R)},
+        ZoneCase{"LeftGrabBand", {}, 19 + 493 / 5, 300, Grab(Zone(HotZone::Nothing, L))},
+        ZoneCase{"NoLeftGrabBandAtTheCover", [](Scene& s) { s.CurrentPage = 0; }, 19 + 40, 300,
+                 Zone(HotZone::Nothing, L)},
+        ZoneCase{"BackCorner", {}, 19 + 16, 80, Grab(Zone(HotZone::BackCorner, L))},
         ZoneCase{"NoBackCornerAtTheCover", [](Scene& s) { s.CurrentPage = 0; }, 19 + 16, 80,
                  Zone(HotZone::Nothing, L)},
         ZoneCase{"NoNextCornerAtTheLastSpread", [](Scene& s) { s.CurrentPage = 20; }, kEdge - 5,
@@ -100,9 +117,13 @@ INSTANTIATE_TEST_SUITE_P(
         ZoneCase{
             "SecondSpotToItsEdge", {}, RightPic(150), PicRow(150), Zone(HotZone::HotSpot, R, 1)},
         ZoneCase{"PastTheSpotsEdge", {}, RightPic(151), PicRow(150), Zone(HotZone::Nothing, R)},
-        ZoneCase{"LeftPagesSpot", {}, LeftPic(20), PicRow(30), Zone(HotZone::HotSpot, L, 0)},
+        ZoneCase{"LeftPagesSpotInTheGrabBand",
+                 {},
+                 LeftPic(20),
+                 PicRow(30),
+                 Grab(Zone(HotZone::HotSpot, L, 0))},
         ZoneCase{"SpotOverTheCornerWins", [](Scene& s) { s.Right = {Spot(440, 0, 40, 600)}; },
-                 kEdge - 5, 200, Zone(HotZone::HotSpot, R, 0)},
+                 kEdge - 5, 200, Grab(Zone(HotZone::HotSpot, R, 0))},
         // On a screen 2048 wide a spot's units are two pixels; its picture
         // lies at (1024 + 55, 160 + 29).
         ZoneCase{"SpotScaledWithTheScreen",
@@ -133,7 +154,7 @@ INSTANTIATE_TEST_SUITE_P(
         ZoneCase{
             "StackTakesTheEdgesLastColumn", {}, kEdge, kMiddle, Zone(HotZone::Stack, R, -1, 12)},
         ZoneCase{"StackOfNoThicknessIsTheCorner", [](Scene& s) { s.RightStack = 0; }, kEdge,
-                 kMiddle, Zone(HotZone::NextCorner, R)},
+                 kMiddle, Grab(Zone(HotZone::NextCorner, R))},
         ZoneCase{"StackOverAStretchedSpotKeepsIt",
                  [](Scene& s) { s.Left = {Spot(-60, 0, 200, 600)}; }, 19 - 10, kMiddle,
                  Zone(HotZone::Stack, L, 0, 0)},
