@@ -112,7 +112,8 @@ void Thread::Suspend() {
 
 bool Thread::Suspended() const {
     std::lock_guard lock(mutex_);
-    return suspended_;
+    // A thread with a wake-up on its way is about to run, not asleep.
+    return suspended_ && !wakePending_;
 }
 
 std::string Thread::FailureMessage() const {

@@ -18,7 +18,8 @@ enum class ThreadPriority { Idle, Lowest, Lower, Normal, Higher, Highest, TimeCr
 //
 // "Suspended" is a wait on a condition variable that others can observe. A
 // Resume that arrives while the thread is still running is remembered, so the
-// next Suspend returns at once and no wake-up is lost.
+// next Suspend returns at once and no wake-up is lost; until the thread takes
+// it, the thread does not count as suspended.
 //
 // Derived classes call Stop() in their destructor, before their own members go.
 class Thread {

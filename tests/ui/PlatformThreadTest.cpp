@@ -46,6 +46,15 @@ TEST(PlatformThread, RunsOnlyAfterTheFirstResume) {
     EXPECT_TRUE(WaitUntil([&] { return worker.done == 1 && worker.Suspended(); }, &worker));
 }
 
+// A loader that said it was idle between its Resume and its first run
+// looked busy a moment later.
+TEST(PlatformThread, AResumedThreadCountsAsAwakeBeforeItRuns) {
+    CountingWorker worker;
+    worker.given = 1'000'000;
+    worker.Resume();
+    EXPECT_FALSE(worker.Suspended());
+}
+
 TEST(PlatformThread, NoWakeUpIsLostAcrossManyHandOvers) {
     CountingWorker worker;
     worker.Resume();
