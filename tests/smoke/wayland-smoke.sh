@@ -28,25 +28,10 @@ if ! ls "$plugins"/platforms/libqwayland-*.so >/dev/null 2>&1; then
     exit 77
 fi
 
-if [ -n "$out" ]; then
-    mkdir -p "$out" && work=$(cd "$out" && pwd) || exit 1
-else
-    work=$(mktemp -d "${TMPDIR:-/tmp}/pagora-wayland-XXXXXX") || exit 1
-fi
-weston_pid="" app_pid=""
-cleanup() {
-    [ -n "$app_pid" ] && kill "$app_pid" 2>/dev/null
-    [ -n "$weston_pid" ] && kill "$weston_pid" 2>/dev/null
-    wait 2>/dev/null
-    if [ -z "$out" ]; then rm -rf "$work"; fi
-}
-trap cleanup EXIT
-fail() {
-    echo "FAIL: $*"
-    [ -f "${log:-}" ] && sed 's/^/  log: /' "$log"
-    [ -f "${err:-}" ] && sed 's/^/  stderr: /' "$err"
+. "$(dirname "$0")/smoke-common.sh"
+smoke_begin pagora-wayland
+fail_more() {
     [ -f "$work/weston.log" ] && tail -n 20 "$work/weston.log" | sed 's/^/  weston: /'
-    exit 1
 }
 
 run=$work/run
@@ -58,10 +43,10 @@ mkdir -m 700 "$XDG_RUNTIME_DIR"
 socket=pagora-smoke-$$
 weston --backend=headless-backend.so --use-pixman --debug --socket="$socket" \
     --width=1024 --height=768 --idle-time=0 >"$work/weston.log" 2>&1 &
-weston_pid=$!
+server_pid=$!
 for _ in $(seq 100); do
     [ -S "$XDG_RUNTIME_DIR/$socket" ] && break
-    kill -0 "$weston_pid" 2>/dev/null || fail "Weston did not start"
+    kill -0 "$server_pid" 2>/dev/null || fail "Weston did not start"
     sleep 0.1
 done
 [ -S "$XDG_RUNTIME_DIR/$socket" ] || fail "Weston made no socket"

@@ -27,25 +27,8 @@ for tool in Xvfb xdotool; do
     fi
 done
 
-if [ -n "$out" ]; then
-    mkdir -p "$out" && work=$(cd "$out" && pwd) || exit 1
-else
-    work=$(mktemp -d "${TMPDIR:-/tmp}/pagora-smoke-XXXXXX") || exit 1
-fi
-xvfb_pid="" app_pid=""
-cleanup() {
-    [ -n "$app_pid" ] && kill "$app_pid" 2>/dev/null
-    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
-    wait 2>/dev/null
-    if [ -z "$out" ]; then rm -rf "$work"; fi
-}
-trap cleanup EXIT
-fail() {
-    echo "FAIL: $*"
-    [ -f "${log:-}" ] && sed 's/^/  log: /' "$log"
-    [ -f "${err:-}" ] && sed 's/^/  stderr: /' "$err"
-    exit 1
-}
+. "$(dirname "$0")/smoke-common.sh"
+smoke_begin pagora-smoke
 
 "$kfa" bundle "$album" -o "$work/Smoke" --viewer "$viewer" >/dev/null || fail "kfa bundle"
 "$kfa" extract "$work/Smoke" back.jpg -o "$work/tile.jpg" || fail "kfa extract of back.jpg"
@@ -78,11 +61,11 @@ run() {  # SIZE SCALE escape|toolbar
     # Xvfb picks a free display itself and writes its number to the descriptor.
     exec 5>"$run/display"
     Xvfb -displayfd 5 -screen 0 "${size}x24" -nolisten tcp >"$run/xvfb.log" 2>&1 &
-    xvfb_pid=$!
+    server_pid=$!
     exec 5>&-
     for _ in $(seq 100); do
         [ -s "$run/display" ] && break
-        kill -0 "$xvfb_pid" 2>/dev/null || fail "Xvfb did not start: $(cat "$run/xvfb.log")"
+        kill -0 "$server_pid" 2>/dev/null || fail "Xvfb did not start: $(cat "$run/xvfb.log")"
         sleep 0.1
     done
     [ -s "$run/display" ] || fail "Xvfb gave no display"
@@ -178,9 +161,9 @@ run() {  # SIZE SCALE escape|toolbar
     [ -n "$status" ] || fail "the viewer did not end after Esc or the toolbar's exit"
     [ "$status" -eq 0 ] || fail "the viewer ended with status $status"
     grep -qx 'exit' "$log" || fail "the program did not go through an exit command"
-    kill "$xvfb_pid" 2>/dev/null
-    wait "$xvfb_pid" 2>/dev/null
-    xvfb_pid=""
+    kill "$server_pid" 2>/dev/null
+    wait "$server_pid" 2>/dev/null
+    server_pid=""
     echo "passed: book and toolbar on screen at $size, scale $scale, ended by $ending with status 0"
 }
 
