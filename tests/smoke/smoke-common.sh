@@ -26,3 +26,20 @@ fail() {
     if declare -F fail_more >/dev/null; then fail_more; fi
     exit 1
 }
+# smoke_ended WHAT: waits up to 30 s for the viewer to end after WHAT, which
+# must be with status 0 and through an exit command.
+smoke_ended() {
+    local status=""
+    for _ in $(seq 300); do
+        if ! kill -0 "$app_pid" 2>/dev/null; then
+            wait "$app_pid"
+            status=$?
+            app_pid=""
+            break
+        fi
+        sleep 0.1
+    done
+    [ -n "$status" ] || fail "the viewer did not end after $1"
+    [ "$status" -eq 0 ] || fail "the viewer ended with status $status"
+    grep -qx 'exit' "$log" || fail "the program did not go through an exit command"
+}

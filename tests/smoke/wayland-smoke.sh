@@ -96,17 +96,5 @@ look book right
 look viewer both
 look browser right
 
-status=""
-for _ in $(seq 300); do
-    if ! kill -0 "$app_pid" 2>/dev/null; then
-        wait "$app_pid"
-        status=$?
-        app_pid=""
-        break
-    fi
-    sleep 0.1
-done
-[ -n "$status" ] || fail "the viewer did not end after Esc"
-[ "$status" -eq 0 ] || fail "the viewer ended with status $status"
-grep -qx 'exit' "$log" || fail "the program did not go through an exit command"
+smoke_ended "Esc"
 echo "passed: book, picture viewer and browser with their tabs on Weston (Wayland), ended with status 0"

@@ -148,19 +148,7 @@ run() {  # SIZE SCALE escape|toolbar
         cmp -s "$run/turned.png" "$run/fallen-back.png" || fail "the page let go did not fall back"
         xdotool mousemove $((w / 2)) $((h / 2)) key Escape || fail "xdotool"
     fi
-    status=""
-    for _ in $(seq 300); do
-        if ! kill -0 "$app_pid" 2>/dev/null; then
-            wait "$app_pid"
-            status=$?
-            app_pid=""
-            break
-        fi
-        sleep 0.1
-    done
-    [ -n "$status" ] || fail "the viewer did not end after Esc or the toolbar's exit"
-    [ "$status" -eq 0 ] || fail "the viewer ended with status $status"
-    grep -qx 'exit' "$log" || fail "the program did not go through an exit command"
+    smoke_ended "Esc or the toolbar's exit"
     kill "$server_pid" 2>/dev/null
     wait "$server_pid" 2>/dev/null
     server_pid=""
