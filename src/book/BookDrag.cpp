@@ -16,10 +16,6 @@ namespace pagora {
 
 namespace {
 
-void Paste(QImage& target, int x, int y, const QImage& picture) {
-    CopyPixels(target, QPoint(x, y), picture, picture.rect());
-}
-
 // The frames follow the pointer no faster than the screen shows them.
 int RefreshPeriodMs(const QWidget& window) {
     const QScreen* screen = window.screen();

@@ -18,10 +18,6 @@ namespace pagora {
 
 namespace {
 
-void Paste(QImage& target, int x, int y, const QImage& picture) {
-    CopyPixels(target, QPoint(x, y), picture, picture.rect());
-}
-
 int Since(uint32_t start) {
     return int(GetTickCount() - start);
 }

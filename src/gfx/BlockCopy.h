@@ -12,6 +12,11 @@ namespace pagora {
 // destination rectangle written (empty when nothing was).
 QRect CopyPixels(QImage& dst, QPoint dstPos, const QImage& src, QRect srcRect);
 
+// All of picture into dst with its top-left at (x, y), clipped the same way.
+inline QRect Paste(QImage& dst, int x, int y, const QImage& picture) {
+    return CopyPixels(dst, QPoint(x, y), picture, picture.rect());
+}
+
 // Copies the pixels of src under the union of the rectangles to the same
 // places in dst, clipped to both bitmaps; each pixel is written once however
 // many rectangles cover it. With `within`, only pixels also under the union
